@@ -34,4 +34,9 @@ if [ -f scripts/windows-tests.sh ]; then
   scripts/windows-tests.sh
 fi
 
+if [ -f scripts/lint.sh ]; then
+  step "Format and static analysis of the project's sources"
+  scripts/lint.sh build/default
+fi
+
 step "All test stages passed"
