@@ -1,0 +1,156 @@
+# Helpers for driving the real kmw417 on a private X server; sourced by the
+# end-to-end cases. Every wait is bounded, and everything started here is
+# stopped again by its process id when the case ends, however it ends.
+
+E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/kmw417-e2e.XXXXXX")
+E2E_XVFB_PID=""
+E2E_APP_PID=""
+
+e2e_fail() {
+  echo "FAIL: $*" >&2
+  if [ -n "$E2E_APP_PID" ] && [ -s "$E2E_TMP/app.log" ]; then
+    echo "--- output of kmw417:" >&2
+    cat "$E2E_TMP/app.log" >&2
+  fi
+  exit 1
+}
+
+e2e_note() { echo "-- $*"; }
+
+e2e_cleanup() {
+  if [ -n "$E2E_APP_PID" ] && kill -0 "$E2E_APP_PID" 2>/dev/null; then
+    kill "$E2E_APP_PID" 2>/dev/null || true
+    wait "$E2E_APP_PID" 2>/dev/null || true
+  fi
+  if [ -n "$E2E_XVFB_PID" ] && kill -0 "$E2E_XVFB_PID" 2>/dev/null; then
+    kill "$E2E_XVFB_PID" 2>/dev/null || true
+    wait "$E2E_XVFB_PID" 2>/dev/null || true
+  fi
+  rm -rf "$E2E_TMP"
+}
+trap e2e_cleanup EXIT
+
+# Starts Xvfb on a display number that the server picks itself
+# (-displayfd), so that cases running side by side never race for one, and
+# exports DISPLAY. No window manager runs: windows keep exactly the position
+# they ask for, and close requests are sent by send_wm_delete_window.
+e2e_start_xserver() {
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+    3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
+  E2E_XVFB_PID=$!
+  local tries=0
+  until [ -s "$E2E_TMP/display" ]; do
+    kill -0 "$E2E_XVFB_PID" 2>/dev/null || { cat "$E2E_TMP/xvfb.log" >&2; e2e_fail "Xvfb did not start"; }
+    tries=$((tries + 1))
+    [ "$tries" -le 100 ] || e2e_fail "Xvfb gave no display number within 10 s"
+    sleep 0.1
+  done
+  DISPLAY=":$(head -n1 "$E2E_TMP/display")"
+  export DISPLAY
+  # Qt wants a private runtime folder; give it one that goes with the case.
+  mkdir -m 700 "$E2E_TMP/runtime"
+  export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
+}
+
+# e2e_start_app <kmw417>: starts the program with the xcb platform and a
+# plain, repeatable environment.
+e2e_start_app() {
+  env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 \
+    "$1" >"$E2E_TMP/app.log" 2>&1 &
+  E2E_APP_PID=$!
+}
+
+# e2e_wait_window <title regex> [seconds]: sets E2E_WINDOW to the id of the
+# first mapped window of the program whose title matches, waiting up to the
+# given time. (Results go into variables, never through $(...): a subshell
+# could neither fail the case nor wait for the program.)
+e2e_wait_window() {
+  local pattern=$1 seconds=${2:-15} tries=0 ids
+  while :; do
+    ids=$(xdotool search --all --onlyvisible --pid "$E2E_APP_PID" --name "$pattern" 2>/dev/null || true)
+    if [ -n "$ids" ]; then
+      E2E_WINDOW=${ids%%$'\n'*}
+      return 0
+    fi
+    kill -0 "$E2E_APP_PID" 2>/dev/null || e2e_fail "kmw417 ended while waiting for a window titled /$pattern/"
+    tries=$((tries + 1))
+    [ "$tries" -le $((seconds * 10)) ] || e2e_fail "no window titled /$pattern/ within $seconds s"
+    sleep 0.1
+  done
+}
+
+# e2e_window_gone <id>: true once the window no longer exists or is unmapped.
+e2e_window_gone() {
+  ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
+}
+
+# e2e_wait_exit [seconds]: waits for the program to end and sets E2E_STATUS
+# to its exit status. A child that has ended stays a zombie until it is waited for, so
+# the process state is read rather than asking kill -0.
+e2e_wait_exit() {
+  local seconds=${1:-10} tries=0 state status
+  while :; do
+    state=$(awk '{print $3}' "/proc/$E2E_APP_PID/stat" 2>/dev/null || echo gone)
+    [ "$state" = Z ] || [ "$state" = gone ] && break
+    tries=$((tries + 1))
+    [ "$tries" -le $((seconds * 10)) ] || e2e_fail "kmw417 still running $seconds s after it should have ended"
+    sleep 0.1
+  done
+  status=0
+  wait "$E2E_APP_PID" || status=$?
+  E2E_APP_PID=""
+  E2E_STATUS=$status
+}
+
+# e2e_cpu_ticks: user plus system processor time of the program so far, in
+# clock ticks (fields 14 and 15 of /proc/PID/stat; the name in field 2 is
+# "kmw417", without blanks, so plain field splitting holds).
+e2e_cpu_ticks() {
+  awk '{print $14 + $15}' "/proc/$E2E_APP_PID/stat"
+}
+
+# e2e_type <window id> <text>: puts the pointer over the window, which gives
+# it the keyboard under a server without window manager, and types the text
+# through the XTEST extension as real key presses.
+e2e_type() {
+  xdotool mousemove --window "$1" 4 4
+  xdotool type --delay 30 -- "$2"
+}
+
+# e2e_key <window id> <key>...: presses keys the same way.
+e2e_key() {
+  local id=$1
+  shift
+  xdotool mousemove --window "$id" 4 4
+  xdotool key --delay 30 -- "$@"
+}
+
+# e2e_ink_runs <window id> <x> <y> <width> <height>: reads the given area of
+# the window and sets E2E_INK_RUNS to how many separate groups of dark
+# columns it holds (one per glyph for digits and points in the window's
+# font) and E2E_INK_RIGHT to the column of its rightmost dark pixel, -1 when
+# there is none.
+e2e_ink_runs() {
+  local result
+  import -window "$1" -crop "${4}x${5}+${2}+${3}" +repage png:"$E2E_TMP/area.png" 2>/dev/null ||
+    e2e_fail "cannot read the window's pixels"
+  result=$(convert "$E2E_TMP/area.png" -colorspace Gray -threshold 55% -negate \
+    -scale "${4}x1!" -threshold 0 txt:- |
+    awk -F'[,:]' '
+      NR > 1 { ink = ($0 ~ /#FFFFFF|white|gray\(255\)/) }
+      NR > 1 { if (ink && !prev) runs++; if (ink) right = $1; prev = ink }
+      END { print runs + 0, (right == "" ? -1 : right) }')
+  E2E_INK_RUNS=${result%% *}
+  E2E_INK_RIGHT=${result#* }
+}
+
+# e2e_icon_sizes <window id>: prints the sizes ("WxH", one a line) of the
+# images in the window's _NET_WM_ICON, which the taskbar shows. The property
+# is a list of cardinals: width, height, then width*height pixels, repeated;
+# -len lifts the 250000 bytes to which xprop cuts a property by default.
+e2e_icon_sizes() {
+  xprop -len 4000000 -id "$1" -notype -f _NET_WM_ICON 32c '=$0+\n' _NET_WM_ICON |
+    sed -n 's/^_NET_WM_ICON=//p' | tr -d ' ' | tr ',' '\n' |
+    awk '{ v[n++] = $1 }
+      END { i = 0; while (i + 1 < n && v[i] > 0) { print v[i] "x" v[i + 1]; i += 2 + v[i] * v[i + 1] } }'
+}

@@ -1,0 +1,192 @@
+#!/usr/bin/env bash
+# kmw417_e2e.sh <case> <kmw417> <send_wm_delete_window>
+#
+# Runs the real program on its own Xvfb server and checks, as a user would
+# see it, one case:
+#   window        caption, designed position and client size, taskbar
+#                 identity (WM_CLASS) and the six icon sizes; close gives 0
+#   typing        typed amounts reach the edit and the label shows each
+#                 conversion
+#   idle          an idle program uses no processor time
+#   error-cancel  an overflowing amount opens the error dialog captioned
+#                 with the application title; Esc ends the program with 0
+#   error-ok      the same dialog answered with Enter (OK): the program goes
+#                 on and still converts
+set -euo pipefail
+[ $# -eq 3 ] || { echo "usage: $0 <case> <kmw417> <send_wm_delete_window>" >&2; exit 2; }
+test_case=$1
+app=$2
+send_wm_delete_window=$3
+source "$(dirname "$0")/e2e_lib.sh"
+
+readonly kCaption='KMW417, Units. Vers:16 May 16'
+readonly kCaptionPattern='^KMW417, Units\. Vers:16 May 16$'
+# The dialogs carry the application title, which is the executable's name.
+app_title=$(basename "$app")
+app_title=${app_title%.*}
+readonly kDialogPattern="^${app_title}\$"
+# Where Label1 sits in the client area, with room to grow to the right.
+readonly kLabelArea=(32 40 300 16)
+
+main_window=""
+error_dialog=""
+
+start_main_window() {
+  e2e_start_xserver
+  e2e_start_app "$app"
+  e2e_wait_window "$kCaptionPattern"
+  main_window=$E2E_WINDOW
+}
+
+# read_label: glyph groups (E2E_INK_RUNS) and right edge (E2E_INK_RIGHT) of
+# what Label1 shows.
+read_label() { e2e_ink_runs "$main_window" "${kLabelArea[@]}"; }
+
+# wait_label_runs <runs> <what>: waits up to 5 s for Label1 to show the
+# given number of glyph groups, since the label repaints after the keys.
+wait_label_runs() {
+  local want=$1 what=$2 tries=0
+  while :; do
+    read_label
+    [ "$E2E_INK_RUNS" = "$want" ] && return 0
+    tries=$((tries + 1))
+    [ "$tries" -le 25 ] ||
+      e2e_fail "Label1 should show $what ($want glyphs), shows $E2E_INK_RUNS glyphs ending at column $E2E_INK_RIGHT"
+    sleep 0.2
+  done
+}
+
+# replace_amount <text>: selects the edit's whole text and types over it.
+replace_amount() {
+  e2e_key "$main_window" ctrl+a
+  e2e_type "$main_window" "$1"
+}
+
+close_expecting_status() {
+  local expected=$1
+  "$send_wm_delete_window" "$main_window" || e2e_fail "could not send WM_DELETE_WINDOW"
+  e2e_wait_exit 10
+  [ "$E2E_STATUS" = "$expected" ] ||
+    e2e_fail "closing the window: exit status $E2E_STATUS, expected $expected"
+  e2e_note "closed through WM_DELETE_WINDOW: exit status $E2E_STATUS"
+}
+
+case_window() {
+  start_main_window
+  local name geometry
+  name=$(xdotool getwindowname "$main_window")
+  [ "$name" = "$kCaption" ] || e2e_fail "caption is '$name'"
+
+  # Without a window manager there is no frame, so the window's own origin
+  # is the client area's top-left corner.
+  geometry=$(xwininfo -id "$main_window")
+  grep -q 'Absolute upper-left X:  13$' <<<"$geometry" &&
+    grep -q 'Absolute upper-left Y:  128$' <<<"$geometry" &&
+    grep -q 'Width: 352$' <<<"$geometry" &&
+    grep -q 'Height: 188$' <<<"$geometry" ||
+    e2e_fail "client area should be 352x188 at 13,128; xwininfo says:"$'\n'"$geometry"
+  e2e_note "caption and client area 352x188+13+128 as designed"
+
+  local wm_class
+  wm_class=$(xprop -id "$main_window" WM_CLASS)
+  grep -q '"kmw417"' <<<"$wm_class" || e2e_fail "WM_CLASS does not name kmw417: $wm_class"
+
+  local icons size
+  icons=$(e2e_icon_sizes "$main_window")
+  for size in 256 128 64 48 32 16; do
+    grep -qx "${size}x${size}" <<<"$icons" ||
+      e2e_fail "the window icon has no ${size}x${size} image; it has: ${icons:-none}"
+  done
+  e2e_note "$wm_class; window icon in six sizes"
+  close_expecting_status 0
+}
+
+case_typing() {
+  start_main_window
+  read_label
+  local start_right=$E2E_INK_RIGHT
+  [ "$start_right" -ge 0 ] || e2e_fail "Label1 shows nothing at start-up"
+
+  # The edit starts focused with "Edit1" selected, so the first key replaces
+  # it: 0.666 at the rate 0.666 converts to "1", a single glyph.
+  e2e_type "$main_window" 0.666
+  wait_label_runs 1 '"1"'
+
+  # 100 / 0.666 is written with 15 significant digits: "150.15015015015",
+  # 15 glyphs, reaching further right than the start-up text "Label1".
+  replace_amount 100
+  wait_label_runs 15 '"150.15015015015"'
+  [ "$E2E_INK_RIGHT" -gt "$start_right" ] ||
+    e2e_fail "the converted text ends at column $E2E_INK_RIGHT, Label1 ended at $start_right"
+
+  # Back to an amount seen before: the label shows the same result again.
+  replace_amount 0.666
+  wait_label_runs 1 '"1" again'
+  e2e_note "typed amounts converted into the label"
+  close_expecting_status 0
+}
+
+case_idle() {
+  start_main_window
+  e2e_type "$main_window" 100
+  wait_label_runs 15 '"150.15015015015"'
+  # Move the pointer off the window and let the last repaints settle.
+  xdotool mousemove 1000 700
+  sleep 1
+  local before after used
+  before=$(e2e_cpu_ticks)
+  sleep 5
+  after=$(e2e_cpu_ticks)
+  used=$((after - before))
+  # One clock tick (normally 10 ms) of slack over 5 s covers a stray
+  # repaint; a timer or polling loop in the event loop costs far more.
+  [ "$used" -le 1 ] || e2e_fail "idle for 5 s, the program used $used clock ticks of processor time"
+  e2e_note "idle for 5 s: $used clock ticks of processor time"
+  close_expecting_status 0
+}
+
+# open_overflow_dialog: types an amount that reads as a double but whose
+# quotient by 0.666 does not fit one, and waits for the error dialog.
+open_overflow_dialog() {
+  start_main_window
+  e2e_type "$main_window" 1.5e308
+  e2e_wait_window "$kDialogPattern" 10
+  error_dialog=$E2E_WINDOW
+  e2e_note "error dialog '$(xdotool getwindowname "$error_dialog")' shown"
+}
+
+case_error_cancel() {
+  open_overflow_dialog
+  # Esc counts as Cancel: the program ends at once, with status 0.
+  e2e_key "$error_dialog" Escape
+  e2e_wait_exit 10
+  [ "$E2E_STATUS" = 0 ] || e2e_fail "Esc in the error dialog: exit status $E2E_STATUS, expected 0"
+  e2e_note "Esc in the error dialog ended the program with status 0"
+}
+
+case_error_ok() {
+  open_overflow_dialog
+  e2e_key "$error_dialog" Return
+  local tries=0
+  until e2e_window_gone "$error_dialog"; do
+    tries=$((tries + 1))
+    [ "$tries" -le 50 ] || e2e_fail "the error dialog stayed open after Enter"
+    sleep 0.1
+  done
+  kill -0 "$E2E_APP_PID" 2>/dev/null || e2e_fail "OK in the error dialog ended the program"
+  # The program goes on and the window still converts.
+  replace_amount 0.666
+  wait_label_runs 1 '"1" after the error'
+  e2e_note "after OK the window still converts"
+  close_expecting_status 0
+}
+
+case "$test_case" in
+  window) case_window ;;
+  typing) case_typing ;;
+  idle) case_idle ;;
+  error-cancel) case_error_cancel ;;
+  error-ok) case_error_ok ;;
+  *) echo "unknown case: $test_case" >&2; exit 2 ;;
+esac
+echo "PASS: $test_case"
