@@ -1,1 +1,184 @@
-// placeholder: not written yet
+// The quotient with a 64-bit intermediate significand, in integer arithmetic.
+
+#include "quotient.h"
+
+#include <bit>
+#include <cstdint>
+
+#include "forexsrs/errors.h"
+
+namespace forexsrs::detail {
+namespace {
+
+constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
+constexpr std::uint64_t kExponentMask = 0x7FF;
+constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << 52) - 1;
+constexpr std::uint64_t kQuietBit = std::uint64_t{1} << 51;
+constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << 52;
+constexpr int kExponentBias = 1023;
+constexpr int kMinNormalExponent = -1022;
+constexpr int kMaxExponent = 1023;
+
+// A double taken apart. For a finite non-zero value, significand has its
+// leading bit at bit 52 (subnormals are normalised here) and the value is
+// significand * 2^(exponent - 52).
+struct Unpacked {
+  bool negative = false;
+  bool zero = false;
+  bool infinity = false;
+  bool nan = false;
+  bool signalling = false;
+  std::uint64_t significand = 0;
+  int exponent = 0;
+  std::uint64_t bits = 0;
+};
+
+Unpacked unpack(double value) {
+  Unpacked u;
+  u.bits = std::bit_cast<std::uint64_t>(value);
+  u.negative = (u.bits & kSignBit) != 0;
+  const auto biased = static_cast<int>((u.bits >> 52) & kExponentMask);
+  std::uint64_t fraction = u.bits & kFractionMask;
+  if (biased == static_cast<int>(kExponentMask)) {
+    if (fraction == 0) {
+      u.infinity = true;
+    } else {
+      u.nan = true;
+      u.signalling = (fraction & kQuietBit) == 0;
+    }
+  } else if (biased == 0) {
+    if (fraction == 0) {
+      u.zero = true;
+    } else {
+      int exponent = kMinNormalExponent;
+      while ((fraction & kHiddenBit) == 0) {
+        fraction <<= 1;
+        --exponent;
+      }
+      u.significand = fraction;
+      u.exponent = exponent;
+    }
+  } else {
+    u.significand = fraction | kHiddenBit;
+    u.exponent = biased - kExponentBias;
+  }
+  return u;
+}
+
+double signedZero(bool negative) { return std::bit_cast<double>(negative ? kSignBit : std::uint64_t{0}); }
+
+double signedInfinity(bool negative) {
+  return std::bit_cast<double>((negative ? kSignBit : std::uint64_t{0}) | (kExponentMask << 52));
+}
+
+// Of two quiet NaN operands the one with the larger payload is the result;
+// with equal payloads the positive one. Widening a double NaN to the
+// extended format and back keeps its payload, so the operand comes back bit
+// for bit.
+double propagateNaN(const Unpacked& a, const Unpacked& b) {
+  if (!b.nan) return std::bit_cast<double>(a.bits);
+  if (!a.nan) return std::bit_cast<double>(b.bits);
+  const std::uint64_t payloadA = a.bits & kFractionMask;
+  const std::uint64_t payloadB = b.bits & kFractionMask;
+  if (payloadA != payloadB) return std::bit_cast<double>(payloadA > payloadB ? a.bits : b.bits);
+  return std::bit_cast<double>(a.negative ? b.bits : a.bits);
+}
+
+// Drops the low `shift` bits of `value` (0 < shift <= 64), rounding to
+// nearest with ties to even.
+std::uint64_t roundShiftRight(std::uint64_t value, unsigned shift) {
+  if (shift == 64) {
+    // Only the half-way test remains: the result is 0 or 1.
+    const std::uint64_t half = std::uint64_t{1} << 63;
+    return value > half ? 1 : 0;
+  }
+  const std::uint64_t kept = value >> shift;
+  const std::uint64_t dropped = value & ((std::uint64_t{1} << shift) - 1);
+  const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+  if (dropped > half || (dropped == half && (kept & 1) != 0)) return kept + 1;
+  return kept;
+}
+
+// The quotient of two finite non-zero magnitudes rounded to a 64-bit
+// significand: the result is significand * 2^(exponent - 63) with the
+// leading bit of significand at bit 63.
+struct Extended64 {
+  std::uint64_t significand;
+  int exponent;
+};
+
+Extended64 divideSignificands(const Unpacked& a, const Unpacked& b) {
+  std::uint64_t remainder = a.significand;
+  const std::uint64_t divisor = b.significand;
+  int exponent = a.exponent - b.exponent;
+  // Scale the dividend so that the quotient lies in [1, 2) and its first bit
+  // is the leading bit of the significand.
+  if (remainder < divisor) {
+    remainder <<= 1;
+    --exponent;
+  }
+  // Restoring long division, one quotient bit per step. The remainder stays
+  // below twice the divisor, under 2^54, so plain 64-bit words suffice.
+  std::uint64_t quotient = 0;
+  for (int i = 0; i < 64; ++i) {
+    quotient <<= 1;
+    if (remainder >= divisor) {
+      quotient |= 1;
+      remainder -= divisor;
+    }
+    remainder <<= 1;
+  }
+  // remainder now holds twice the exact remainder: compare it with the
+  // divisor for the rounding to 64 bits.
+  if (remainder > divisor || (remainder == divisor && (quotient & 1) != 0)) {
+    ++quotient;
+    if (quotient == 0) {  // carried out of the top bit: 2^64 = 2^63 * 2
+      quotient = std::uint64_t{1} << 63;
+      ++exponent;
+    }
+  }
+  return {quotient, exponent};
+}
+
+// Rounds the 64-bit intermediate to a double, ties to even. Below the normal
+// range the rounding is at the fixed step of the smallest subnormal.
+double roundToDouble(const Extended64& value, bool negative) {
+  const std::uint64_t sign = negative ? kSignBit : 0;
+  if (value.exponent >= kMinNormalExponent) {
+    const std::uint64_t significand = roundShiftRight(value.significand, 11);  // up to 2^53
+    // Adding rather than or-ing lets a carry to 2^53 step the exponent up.
+    const std::uint64_t magnitude =
+        (static_cast<std::uint64_t>(value.exponent + kExponentBias) << 52) + (significand - kHiddenBit);
+    if ((magnitude >> 52) > static_cast<std::uint64_t>(kMaxExponent + kExponentBias)) throw EOverflow();
+    return std::bit_cast<double>(sign | magnitude);
+  }
+  const unsigned shift = 11 + static_cast<unsigned>(kMinNormalExponent - value.exponent);
+  // A significand of 2^52 after rounding is the smallest normal number, and
+  // its bit pattern is exactly that: the hidden bit lands in the exponent.
+  const std::uint64_t significand = shift > 64 ? 0 : roundShiftRight(value.significand, shift);
+  return std::bit_cast<double>(sign | significand);
+}
+
+}  // namespace
+
+double extendedQuotient(double dividend, double divisor) {
+  const Unpacked a = unpack(dividend);
+  const Unpacked b = unpack(divisor);
+  const bool negative = a.negative != b.negative;
+
+  if (a.signalling || b.signalling) throw EInvalidOp();
+  if (a.nan || b.nan) return propagateNaN(a, b);
+  if (a.infinity) {
+    if (b.infinity) throw EInvalidOp();
+    return signedInfinity(negative);  // also for a zero divisor: exact, no fault
+  }
+  if (b.infinity) return signedZero(negative);
+  if (b.zero) {
+    if (a.zero) throw EInvalidOp();
+    throw EDivByZero();
+  }
+  if (a.zero) return signedZero(negative);
+  return roundToDouble(divideSignificands(a, b), negative);
+}
+
+}  // namespace forexsrs::detail
