@@ -109,6 +109,12 @@ e2e_cpu_ticks() {
   awk '{print $14 + $15}' "/proc/$E2E_APP_PID/stat"
 }
 
+# e2e_wakeups: how often the program has gone to sleep and woken up so far
+# (its voluntary context switches), for the record beside the ticks.
+e2e_wakeups() {
+  awk '/^voluntary_ctxt_switches:/ {print $2}' "/proc/$E2E_APP_PID/status"
+}
+
 # e2e_type <window id> <text>: puts the pointer over the window, which gives
 # it the keyboard under a server without window manager, and types the text
 # through the XTEST extension as real key presses.

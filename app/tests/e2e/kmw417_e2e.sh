@@ -130,18 +130,20 @@ case_idle() {
   start_main_window
   e2e_type "$main_window" 100
   wait_label_runs 15 '"150.15015015015"'
-  # Move the pointer off the window and let the last repaints settle.
-  xdotool mousemove 1000 700
+  # The window keeps the focus and the pointer; let the last repaints
+  # settle, then watch it do nothing.
   sleep 1
-  local before after used
+  local before after used wakeups_before wakeups_after
   before=$(e2e_cpu_ticks)
+  wakeups_before=$(e2e_wakeups)
   sleep 5
   after=$(e2e_cpu_ticks)
+  wakeups_after=$(e2e_wakeups)
   used=$((after - before))
   # One clock tick (normally 10 ms) of slack over 5 s covers a stray
   # repaint; a timer or polling loop in the event loop costs far more.
   [ "$used" -le 1 ] || e2e_fail "idle for 5 s, the program used $used clock ticks of processor time"
-  e2e_note "idle for 5 s: $used clock ticks of processor time"
+  e2e_note "idle for 5 s: $used clock ticks of processor time, $((wakeups_after - wakeups_before)) wake-ups"
   close_expecting_status 0
 }
 

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds kmw417 and opens its window.
+#
+# On a machine without a working display it says so and shows the program
+# working all the same: it starts kmw417 on a virtual X server (Xvfb), types
+# an amount into it, saves a screenshot, closes the window the way a window
+# manager would, and reports the program's exit status.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+build=$root/build/run
+amount=100
+
+scripts/deps.sh run
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DBUILD_TESTING=OFF -DKMW417_BUILD_BENCHMARKS=OFF
+cmake --build "$build" --target kmw417 -j "$(nproc)"
+app=$(find "$build" -type f -name kmw417 -perm -u+x -print -quit)
+[ -n "$app" ] || { echo "run.sh: the build made no kmw417 executable" >&2; exit 1; }
+
+# A display works when a client can connect to it, not merely when the
+# variable is set (a stale DISPLAY from an old ssh session, say).
+x_display_works() { [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; }
+wayland_display_works() {
+  local socket=${WAYLAND_DISPLAY:-}
+  [ -n "$socket" ] || return 1
+  [ "${socket#/}" != "$socket" ] || socket=${XDG_RUNTIME_DIR:-/run/user/$(id -u)}/$socket
+  [ -S "$socket" ]
+}
+
+if x_display_works || wayland_display_works; then
+  echo "Starting $app"
+  exec "$app"
+fi
+
+echo "No working display here (DISPLAY='${DISPLAY:-}', WAYLAND_DISPLAY='${WAYLAND_DISPLAY:-}')."
+echo "Running kmw417 on a virtual X server (Xvfb) instead, to show it working."
+
+# The close request that a window manager sends; nothing on a bare X
+# server sends it otherwise.
+closer=$build/send_wm_delete_window
+if [ ! -x "$closer" ] || [ "$root/app/tests/e2e/send_wm_delete_window.cpp" -nt "$closer" ]; then
+  c++ -std=c++20 -O2 -o "$closer" "$root/app/tests/e2e/send_wm_delete_window.cpp" -lX11
+fi
+
+source "$root/app/tests/e2e/e2e_lib.sh"
+e2e_start_xserver
+e2e_start_app "$app"
+e2e_wait_window '^KMW417, Units\. Vers:16 May 16$'
+window=$E2E_WINDOW
+echo "The window '$(xdotool getwindowname "$window")' is open on Xvfb display $DISPLAY."
+
+echo "Typing the amount $amount into it."
+e2e_type "$window" "$amount"
+sleep 1
+
+screenshot=$build/kmw417-screenshot.png
+# The top-left part of the screen: the window at its place, 13,128.
+import -window root -crop 400x340+0+0 +repage "$screenshot"
+echo "Screenshot saved to $screenshot"
+
+echo "Closing the window (WM_DELETE_WINDOW)."
+"$closer" "$window"
+e2e_wait_exit 10
+echo "kmw417 ended with exit status $E2E_STATUS."
+exit "$E2E_STATUS"
