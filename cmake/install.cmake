@@ -1,0 +1,140 @@
+# Install rules: the program with its desktop entry, icons and AppStream
+# metadata, and the library with its headers, a CMake package and a
+# pkg-config file. Every destination is relative to the install prefix, so
+# the same build installs into /usr, /usr/local, a scratch directory or a
+# Debian package's staging root.
+#
+# Components:
+#   Runtime      the program and its desktop files
+#   Library      the shared library, when the library is built shared
+#   Development  headers, the static library or the shared library's link
+#                name, the CMake package and the pkg-config file
+
+include(CMakePackageConfigHelpers)
+
+set(FOREXSRS_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/ForExSRs" CACHE STRING
+  "Where the ForExSRs CMake package goes, relative to the install prefix")
+set(FOREXSRS_INSTALL_PKGCONFIGDIR "${CMAKE_INSTALL_LIBDIR}/pkgconfig" CACHE STRING
+  "Where forexsrs.pc goes, relative to the install prefix")
+mark_as_advanced(FOREXSRS_INSTALL_CMAKEDIR FOREXSRS_INSTALL_PKGCONFIGDIR)
+
+# --- The library ------------------------------------------------------------
+
+# The headers are listed relative to the library's own directory; install()
+# here would look for them beside this file, so they are made absolute.
+get_target_property(forexsrs_headers forexsrs PUBLIC_HEADER)
+get_target_property(forexsrs_source_dir forexsrs SOURCE_DIR)
+if(forexsrs_headers)
+  set(forexsrs_absolute_headers "")
+  foreach(header IN LISTS forexsrs_headers)
+    if(NOT IS_ABSOLUTE "${header}")
+      set(header "${forexsrs_source_dir}/${header}")
+    endif()
+    list(APPEND forexsrs_absolute_headers "${header}")
+  endforeach()
+  set_target_properties(forexsrs PROPERTIES PUBLIC_HEADER "${forexsrs_absolute_headers}")
+endif()
+
+install(TARGETS forexsrs
+  EXPORT ForExSRsTargets
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Library
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Library
+    NAMELINK_COMPONENT Development
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development
+  PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/forexsrs COMPONENT Development
+  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+
+# The exported target keeps the library's usage requirements, FOREXSRS_STATIC
+# of a static build among them, so a consumer compiles the headers the way
+# the library was built.
+install(EXPORT ForExSRsTargets
+  NAMESPACE ForExSRs::
+  FILE ForExSRsTargets.cmake
+  DESTINATION ${FOREXSRS_INSTALL_CMAKEDIR}
+  COMPONENT Development)
+
+configure_package_config_file(
+  ${CMAKE_CURRENT_LIST_DIR}/ForExSRsConfig.cmake.in
+  ${CMAKE_CURRENT_BINARY_DIR}/ForExSRsConfig.cmake
+  INSTALL_DESTINATION ${FOREXSRS_INSTALL_CMAKEDIR})
+# Same major version: the major number is also the shared library's SOVERSION.
+write_basic_package_version_file(
+  ${CMAKE_CURRENT_BINARY_DIR}/ForExSRsConfigVersion.cmake
+  VERSION ${PROJECT_VERSION}
+  COMPATIBILITY SameMajorVersion)
+install(FILES
+    ${CMAKE_CURRENT_BINARY_DIR}/ForExSRsConfig.cmake
+    ${CMAKE_CURRENT_BINARY_DIR}/ForExSRsConfigVersion.cmake
+  DESTINATION ${FOREXSRS_INSTALL_CMAKEDIR}
+  COMPONENT Development)
+
+# pkg-config: the prefix is found from the .pc file's own place
+# (${pcfiledir}), so the file stays right wherever the tree is installed or
+# moved. Absolute directories given by the user are kept as they are.
+function(forexsrs_pc_dir out dir)
+  if(IS_ABSOLUTE "${dir}")
+    set(${out} "${dir}" PARENT_SCOPE)
+  else()
+    set(${out} "\${prefix}/${dir}" PARENT_SCOPE)
+  endif()
+endfunction()
+if(IS_ABSOLUTE "${FOREXSRS_INSTALL_PKGCONFIGDIR}")
+  set(FOREXSRS_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
+else()
+  # The way up from <prefix>/<pkgconfigdir> to <prefix>, e.g. "../..".
+  file(RELATIVE_PATH pc_up "/prefix/${FOREXSRS_INSTALL_PKGCONFIGDIR}" "/prefix")
+  string(REGEX REPLACE "/$" "" pc_up "${pc_up}")
+  set(FOREXSRS_PC_PREFIX "\${pcfiledir}/${pc_up}")
+endif()
+forexsrs_pc_dir(FOREXSRS_PC_LIBDIR "${CMAKE_INSTALL_LIBDIR}")
+forexsrs_pc_dir(FOREXSRS_PC_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}")
+get_target_property(forexsrs_install_type forexsrs TYPE)
+if(forexsrs_install_type STREQUAL "STATIC_LIBRARY")
+  set(FOREXSRS_PC_CFLAGS_EXTRA " -DFOREXSRS_STATIC")
+else()
+  set(FOREXSRS_PC_CFLAGS_EXTRA "")
+endif()
+configure_file(${CMAKE_CURRENT_LIST_DIR}/forexsrs.pc.in ${CMAKE_CURRENT_BINARY_DIR}/forexsrs.pc @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/forexsrs.pc
+  DESTINATION ${FOREXSRS_INSTALL_PKGCONFIGDIR}
+  COMPONENT Development)
+
+# --- The program ------------------------------------------------------------
+
+if(TARGET kmw417)
+  # A shared library lies in <prefix>/<libdir>; the program finds it there
+  # from its own place, whatever the prefix.
+  if(NOT forexsrs_install_type STREQUAL "STATIC_LIBRARY" AND NOT WIN32 AND NOT APPLE)
+    file(RELATIVE_PATH bin_to_lib "/prefix/${CMAKE_INSTALL_BINDIR}" "/prefix/${CMAKE_INSTALL_LIBDIR}")
+    set_target_properties(kmw417 PROPERTIES INSTALL_RPATH "$ORIGIN/${bin_to_lib}")
+  endif()
+
+  install(TARGETS kmw417
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Runtime
+    BUNDLE DESTINATION . COMPONENT Runtime)
+
+  if(UNIX AND NOT APPLE)
+    set(kmw417_resources "${PROJECT_SOURCE_DIR}/resources")
+    install(FILES ${kmw417_resources}/kmw417.desktop
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
+      COMPONENT Runtime)
+    install(FILES ${kmw417_resources}/io.github.kmw417.KMW417.metainfo.xml
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
+      COMPONENT Runtime)
+    if(NOT DEFINED KMW417_ICON_SIZES)
+      set(KMW417_ICON_SIZES 256 128 64 48 32 16)
+    endif()
+    foreach(size IN LISTS KMW417_ICON_SIZES)
+      install(FILES ${kmw417_resources}/icons/${size}.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+        RENAME kmw417.png
+        COMPONENT Runtime)
+    endforeach()
+    # The drawing the bitmaps are rendered from serves every other size.
+    install(FILES ${kmw417_resources}/kmw417.svg
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+      COMPONENT Runtime)
+  endif()
+endif()
+
+include(${CMAKE_CURRENT_LIST_DIR}/packaging.cmake)

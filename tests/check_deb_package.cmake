@@ -1,0 +1,53 @@
+# Builds the Debian packages with CPack, checks the program's package (its
+# files and declared run-time dependencies), unpacks it into a scratch root
+# with dpkg-deb -x and runs the unpacked kmw417 under Xvfb until its main
+# window shows.
+#   cmake -DBUILD_DIR=... -DCONFIG=... -DWORK=... -DWITH_APP=ON|OFF -DCPACK=...
+#         -DSHOW_WINDOW=.../show_window.sh -P check_deb_package.cmake
+
+include(${CMAKE_CURRENT_LIST_DIR}/test_helpers.cmake)
+
+if(NOT WITH_APP)
+  skip("the program kmw417 is not built (KMW417_BUILD_APP=OFF), so there is no package of it")
+endif()
+
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+run("${CPACK}" -G DEB -C "${CONFIG}" --config "${BUILD_DIR}/CPackConfig.cmake" -B "${WORK}")
+
+file(GLOB debs "${WORK}/kmw417_*.deb")
+list(LENGTH debs count)
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "expected one kmw417_*.deb in ${WORK}, found: ${debs}")
+endif()
+set(deb "${debs}")
+
+run_capture(depends dpkg-deb --field "${deb}" Depends)
+# Linked libraries come from dpkg-shlibdeps; the platform plugin is named by
+# hand because Qt loads it at run time.
+foreach(package IN ITEMS libc6 libstdc\\+\\+6 libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins)
+  if(NOT depends MATCHES "(^|, )${package}( |,|$)")
+    message(FATAL_ERROR "the package does not depend on ${package}: ${depends}")
+  endif()
+endforeach()
+
+run_capture(contents dpkg-deb --contents "${deb}")
+foreach(file IN ITEMS
+    ./usr/bin/kmw417
+    ./usr/share/applications/kmw417.desktop
+    ./usr/share/metainfo/io.github.kmw417.KMW417.metainfo.xml
+    ./usr/share/icons/hicolor/256x256/apps/kmw417.png
+    ./usr/share/icons/hicolor/16x16/apps/kmw417.png)
+  string(FIND "${contents}" " ${file}\n" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the package lacks ${file}")
+  endif()
+endforeach()
+# Headers and the CMake package belong to libforexsrs-dev, not to the program.
+if(contents MATCHES "/usr/include/|/cmake/ForExSRs/|\\.a\n")
+  message(FATAL_ERROR "the program's package holds development files:\n${contents}")
+endif()
+
+set(root "${WORK}/root")
+run(dpkg-deb -x "${deb}" "${root}")
+run(bash "${SHOW_WINDOW}" "${root}/usr/bin/kmw417" "KMW417, Units")

@@ -1,0 +1,32 @@
+// Converts 100 at the rate 0.666 through the installed library and checks
+// the text it gets back. Built both through the CMake package and through
+// pkg-config, so either one's include path, link line or definitions being
+// wrong shows up as a failed build or a wrong answer.
+
+#include <forexsrs/forexsrs.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#if defined(CONSUMER_EXPECT_STATIC) && !defined(FOREXSRS_STATIC)
+#error "the library is static, but FOREXSRS_STATIC did not reach its consumer"
+#endif
+
+int main() {
+  // The separators are the library's defaults: this program never loads the
+  // user's, so the answer is the same under any locale.
+  const std::uint8_t error = forexsrs::InitForEx(0.666);
+  if (error != 0) {
+    std::cerr << "InitForEx(0.666) returned " << static_cast<int>(error) << "\n";
+    return EXIT_FAILURE;
+  }
+  const std::string usd = forexsrs::sCalcUSD("100");
+  std::cout << "sCalcUSD(\"100\") at 0.666 = " << usd << "\n";
+  const std::string expected = "150.15015015015";
+  if (usd != expected) {
+    std::cerr << "expected " << expected << "\n";
+    return EXIT_FAILURE;
+  }
+  return EXIT_SUCCESS;
+}

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# show_window.sh <program> <title pattern> [seconds]
+# Starts a private Xvfb server, runs <program> on it with Qt's X11 platform
+# plugin, and succeeds once a visible window whose name matches <title
+# pattern> appears within [seconds] (default 20) while the program still
+# runs. The program and the server are stopped afterwards.
+set -euo pipefail
+program=$1
+title=$2
+limit=${3:-20}
+
+work=$(mktemp -d)
+xvfb_pid=
+program_pid=
+cleanup() {
+  if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; wait "$program_pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# -displayfd lets the server pick a free display itself, so tests running at
+# the same time never race for one.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+if [ ! -s "$work/display" ]; then
+  echo "Xvfb did not start:" >&2
+  cat "$work/xvfb.log" >&2
+  exit 1
+fi
+export DISPLAY=":$(head -n1 "$work/display")"
+export QT_QPA_PLATFORM=xcb
+unset QT_PLUGIN_PATH QT_QPA_PLATFORM_PLUGIN_PATH
+
+"$program" &
+program_pid=$!
+if ! window=$(timeout "$limit" xdotool search --sync --onlyvisible --name "$title"); then
+  echo "no visible window named like '$title' within ${limit}s" >&2
+  exit 1
+fi
+if ! kill -0 "$program_pid" 2>/dev/null; then
+  echo "$program ended on its own after showing its window" >&2
+  exit 1
+fi
+echo "window $(echo "$window" | head -n1): $(xdotool getwindowname "$(echo "$window" | head -n1)")"
