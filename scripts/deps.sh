@@ -16,7 +16,7 @@ test_pkgs=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-qpa-plugins
   appstream desktop-file-utils dpkg-dev file
-  g++-mingw-w64-x86-64 wine64
+  g++-mingw-w64-x86-64 wine64 locales
 )
 
 case "${1:-test}" in
