@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "forexsrs/errors.h"
+#include "near_tie_quotients.h"
 
 namespace forexsrs::detail {
 namespace {
@@ -191,80 +192,37 @@ TEST(Quotient, OverflowBoundary) {
   checkCases(std::begin(cases), std::end(cases));
 }
 
-// ---- Operands whose quotient needs both roundings ---------------------------
-//
-// With B an odd 53-bit divisor and u, t chosen so that B*u + t is divisible by
-// 2^m (m = 65 - p), the dividend A = (B*u + t) / 2^m gives
-//     A * 2^64 / B = 2^(p-1) * u + 2^(p-1) * t / B,
-// that is, a 64-bit significand q = 2^(p-1) * u (u odd: the low p bits of q
-// are a one and p - 1 zeros, a midpoint for dropping p bits) plus a small
-// remainder of sign t that the first rounding discards. The second rounding
-// then sees an exact tie and goes to even; one rounding of the exact quotient
-// would follow the sign of t instead. Everything here is built by
-// multiplication, independently of the division under test.
-
-struct Wide {
-  std::uint64_t high;
-  std::uint64_t low;
-};
-
-Wide multiply(std::uint64_t x, std::uint64_t y) {
-  const std::uint64_t x0 = x & 0xFFFFFFFF, x1 = x >> 32;
-  const std::uint64_t y0 = y & 0xFFFFFFFF, y1 = y >> 32;
-  const std::uint64_t p00 = x0 * y0, p01 = x0 * y1, p10 = x1 * y0, p11 = x1 * y1;
-  const std::uint64_t middle = (p00 >> 32) + (p01 & 0xFFFFFFFF) + (p10 & 0xFFFFFFFF);
-  return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & 0xFFFFFFFF)};
-}
-
-std::uint64_t inverseModulo2To64(std::uint64_t odd) {
-  std::uint64_t x = odd;  // correct to 3 bits; each step doubles that
-  for (int i = 0; i < 5; ++i) x *= 2 - odd * x;
-  return x;
-}
+// Operands whose quotient needs both roundings (built in near_tie_quotients.h):
+// the first rounding discards a small remainder and lands exactly on a
+// midpoint of the second; the tie then goes to even, where one rounding of
+// the exact quotient would follow the remainder's sign instead.
 
 struct Built {
-  std::uint64_t dividend;  // A
-  std::uint64_t divisor;   // B
-  std::uint64_t kept;      // q >> p, before the second rounding
+  testing::NearTie tie;
+  std::uint64_t kept;  // q >> p, before the second rounding
 };
 
-// Finds B (searching upwards from `start`) for which the two roundings and
+// Searches divisors upwards from `start` for one where the two roundings and
 // the one rounding disagree.
-Built build(unsigned p, int t, std::uint64_t start) {
-  const unsigned m = 65 - p;
-  const std::uint64_t mask = (std::uint64_t{1} << m) - 1;
-  // The remainder 2^(p-1) * t / B must stay below half a unit of q.
+Built buildDisagreement(unsigned p, int t, std::uint64_t start) {
   EXPECT_GT(start, std::uint64_t{1} << p);
   EXPECT_LT(start, std::uint64_t{1} << 53);
   for (std::uint64_t b = start | 1;; b += 2) {
-    const std::uint64_t inverse = inverseModulo2To64(b);
-    const std::uint64_t u = (t > 0 ? 0 - inverse : inverse) & mask;  // B*u = -t (mod 2^m)
-    if ((u >> (m - 1)) == 0) continue;                                // q needs 64 bits
-    const std::uint64_t kept = u >> 1;
+    const auto tie = testing::nearTieQuotient(p, t, b);
+    if (!tie) continue;
+    const std::uint64_t kept = tie->u >> 1;
     const bool tieGoesUp = (kept & 1) != 0;
-    if (tieGoesUp == (t > 0)) continue;  // both roundings agree here
-    Wide n = multiply(b, u);
-    if (t > 0) {
-      n.low += 1;
-      if (n.low == 0) ++n.high;
-    } else {
-      if (n.low == 0) --n.high;
-      n.low -= 1;
-    }
-    EXPECT_EQ(n.low & mask, 0U);
-    const std::uint64_t a = (n.low >> m) | (n.high << (64 - m));
-    EXPECT_LT(a, std::uint64_t{1} << 53);
-    return {a, b, kept};
+    if (tieGoesUp != (t > 0)) return {*tie, kept};
   }
 }
 
 TEST(Quotient, TwoRoundingsWhereOneRoundingDiffers) {
   struct Row {
     std::string_view name;
-    unsigned p;      // bits dropped by the second rounding
-    int t;           // side of the midpoint the exact quotient lies on
-    int exponent;    // binary exponent of the quotient's leading bit
-    int divisorScale;
+    unsigned p;        // bits dropped by the second rounding
+    int t;             // side of the midpoint the exact quotient lies on
+    int exponent;      // binary exponent of the quotient's leading bit
+    int divisorScale;  // keeps both operands in range
     bool negative;
     std::uint64_t start;
   };
@@ -282,17 +240,16 @@ TEST(Quotient, TwoRoundingsWhereOneRoundingDiffers) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.name));
-    const Built built = build(row.p, row.t, row.start);
-    const double a = std::ldexp(static_cast<double>(built.dividend), row.exponent + 1 + row.divisorScale) *
-                     (row.negative ? -1.0 : 1.0);
-    const double b = std::ldexp(static_cast<double>(built.divisor), row.divisorScale);
-    ASSERT_EQ(static_cast<std::uint64_t>(std::ldexp(std::fabs(a), -(row.exponent + 1 + row.divisorScale))),
-              built.dividend)
-        << "dividend not exact";
-    const int step = row.exponent - 63 + static_cast<int>(row.p);  // weight of the last kept bit
-    const std::uint64_t twice = built.kept + (built.kept & 1);     // tie to even
-    const std::uint64_t once = built.kept + (row.t > 0 ? 1 : 0);   // follow the remainder
+    const Built built = buildDisagreement(row.p, row.t, row.start);
+    const int dividendScale = row.exponent + 1 + row.divisorScale;
     const double sign = row.negative ? -1.0 : 1.0;
+    const double a = sign * std::ldexp(static_cast<double>(built.tie.dividend), dividendScale);
+    const double b = std::ldexp(static_cast<double>(built.tie.divisor), row.divisorScale);
+    ASSERT_EQ(std::ldexp(std::fabs(a), -dividendScale), static_cast<double>(built.tie.dividend))
+        << "dividend not held exactly";
+    const int step = row.exponent - 63 + static_cast<int>(row.p);  // weight of the last kept bit
+    const std::uint64_t twice = built.kept + (built.kept & 1);     // the tie goes to even
+    const std::uint64_t once = built.kept + (row.t > 0 ? 1 : 0);   // follows the remainder
     const double expected = sign * std::ldexp(static_cast<double>(twice), step);
     const double oneRounding = sign * std::ldexp(static_cast<double>(once), step);
     ASSERT_NE(toBits(expected), toBits(oneRounding));
