@@ -1,0 +1,203 @@
+#include "bench_inputs.h"
+
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <random>
+
+namespace bench {
+namespace {
+
+constexpr std::size_t kSetSize = 1000;
+constexpr std::size_t kKeptDigits = 28;
+
+// Draws from the engine's raw output only: the standard distributions may
+// differ between library implementations, the engine may not.
+class Rng {
+ public:
+  explicit Rng(std::uint64_t seed) : engine_(seed) {}
+  std::uint64_t bits() { return engine_(); }
+  int between(int lo, int hi) {  // both ends included
+    return lo + static_cast<int>(engine_() % static_cast<std::uint64_t>(hi - lo + 1));
+  }
+  bool chance(int percent) { return between(1, 100) <= percent; }
+  char digit() { return static_cast<char>('0' + between(0, 9)); }
+  char nonZeroDigit() { return static_cast<char>('1' + between(0, 8)); }
+  std::string digits(int count, bool nonZeroFirst) {
+    std::string s;
+    for (int i = 0; i < count; ++i) s += (i == 0 && nonZeroFirst) ? nonZeroDigit() : digit();
+    return s;
+  }
+
+ private:
+  std::mt19937_64 engine_;
+};
+
+// Rounds a run of significant digits to at most 28, half to even on the
+// dropped ones; returns the kept digits and how many places were dropped.
+std::pair<std::string, int> roundTo28(std::string digits) {
+  if (digits.size() <= kKeptDigits) return {digits, 0};
+  std::string kept = digits.substr(0, kKeptDigits);
+  const std::string rest = digits.substr(kKeptDigits);
+  int dropped = static_cast<int>(rest.size());
+  const bool laterNonZero = rest.find_first_not_of('0', 1) != std::string::npos;
+  const bool odd = ((kept.back() - '0') % 2) == 1;
+  const bool up = rest[0] > '5' || (rest[0] == '5' && (laterNonZero || odd));
+  if (up) {
+    std::size_t i = kept.size();
+    while (i > 0 && kept[i - 1] == '9') kept[--i] = '0';
+    if (i == 0) {
+      kept.insert(kept.begin(), '1');
+      kept.pop_back();
+      ++dropped;
+    } else {
+      ++kept[i - 1];
+    }
+  }
+  return {kept, dropped};
+}
+
+// Builds the text sign, integer digits, optional "." and fraction digits,
+// optional exponent, and its 28-digit counterpart.
+NumberText compose(bool negative, const std::string& intDigits, bool point, const std::string& fracDigits,
+                   std::optional<int> exponent, bool plusInExponent = false) {
+  NumberText n;
+  const std::string sign = negative ? "-" : "";
+  n.text = sign + intDigits;
+  if (point) n.text += "." + fracDigits;
+  if (exponent) {
+    n.text += 'e';
+    if (plusInExponent && *exponent >= 0) n.text += '+';
+    n.text += std::to_string(*exponent);
+  }
+  std::string all = intDigits + fracDigits;
+  const std::size_t first = all.find_first_not_of('0');
+  if (first == std::string::npos) {
+    n.rounded = sign + "0";
+    return n;
+  }
+  auto [kept, dropped] = roundTo28(all.substr(first));
+  const long scale = long{exponent.value_or(0)} - static_cast<long>(fracDigits.size()) + dropped;
+  n.rounded = sign + kept + "e" + std::to_string(scale);
+  return n;
+}
+
+NumberText typicalAmount(Rng& rng) {
+  const int n = rng.between(1, 8);
+  const bool negative = rng.chance(15);
+  const int form = rng.between(1, 100);
+  if (form <= 40 || n == 1) return compose(negative, rng.digits(n, true), false, "", std::nullopt);
+  if (form <= 85) {
+    const int intCount = rng.between(1, n - 1);
+    return compose(negative, rng.digits(intCount, true), true, rng.digits(n - intCount, false), std::nullopt);
+  }
+  return compose(negative, "0", true, rng.digits(n - 1, false), std::nullopt);
+}
+
+NumberText longText(Rng& rng) {
+  const int n = rng.between(20, 40);
+  const bool negative = rng.chance(50);
+  const int intCount = rng.between(0, n);
+  const std::string intDigits = intCount == 0 ? "0" : rng.digits(intCount, true);
+  const std::string fracDigits = rng.digits(n - intCount, intCount == 0);
+  std::optional<int> exponent;
+  if (rng.chance(80)) exponent = rng.between(-300, 300);
+  return compose(negative, intDigits, intCount < n, fracDigits, exponent, rng.chance(20));
+}
+
+// One significant digit before the point and a few after it, scaled into
+// the given range of decimal exponents.
+NumberText scaled(Rng& rng, int loExponent, int hiExponent) {
+  const int n = rng.between(1, 28);
+  return compose(rng.chance(50), rng.digits(1, true), n > 1, rng.digits(n - 1, false),
+                 rng.between(loExponent, hiExponent));
+}
+
+NumberText text255(Rng& rng, int kind) {
+  constexpr int kLength = 255;
+  switch (kind) {
+    case 0:  // 255 integer digits
+      return compose(false, rng.digits(kLength, true), false, "", std::nullopt);
+    case 1: {  // a fraction below 1e-200 written out with its zeros
+      const int zeros = rng.between(200, 240);
+      return compose(false, "0", true, std::string(static_cast<std::size_t>(zeros), '0') +
+                                           rng.digits(kLength - 2 - zeros, true), std::nullopt);
+    }
+    default: {  // digits on both sides of the point and an exponent near the low end
+      const int exponent = rng.between(-4900, -4700);
+      const int body = kLength - 1 - static_cast<int>(std::to_string(exponent).size()) - 1;
+      const int intCount = rng.between(1, body - 1);
+      return compose(false, rng.digits(intCount, true), true, rng.digits(body - intCount, false), exponent);
+    }
+  }
+}
+
+NumberText extremeText(Rng& rng, std::size_t i) {
+  switch (i % 6) {
+    case 0: return scaled(rng, 4900, 4931);     // large, still finite
+    case 1: return scaled(rng, 4933, 4999);     // beyond the largest finite value
+    case 2: return scaled(rng, -4931, -4900);   // small, still normal
+    case 3: return scaled(rng, -4950, -4933);   // denormal
+    case 4: return scaled(rng, -4990, -4952);   // below the smallest denormal
+    default: return text255(rng, static_cast<int>((i / 6) % 3));
+  }
+}
+
+}  // namespace
+
+std::vector<NumberText> typicalAmounts() {
+  std::vector<NumberText> v{compose(false, "12", true, "5", std::nullopt),
+                            compose(false, "1234", true, "56", std::nullopt),
+                            compose(false, "0", true, "666", std::nullopt),
+                            compose(true, "7", false, "", std::nullopt)};
+  Rng rng(0x4B4D57343137ULL);
+  while (v.size() < kSetSize) v.push_back(typicalAmount(rng));
+  return v;
+}
+
+std::vector<NumberText> longTexts() {
+  Rng rng(0x4C4F4E47ULL);
+  std::vector<NumberText> v;
+  while (v.size() < kSetSize) v.push_back(longText(rng));
+  return v;
+}
+
+std::vector<NumberText> extremeTexts() {
+  Rng rng(0x45585452454D45ULL);
+  std::vector<NumberText> v;
+  while (v.size() < kSetSize) v.push_back(extremeText(rng, v.size()));
+  return v;
+}
+
+std::vector<double> quotientsOfTypicalAmounts() {
+  std::vector<double> v;
+  for (const NumberText& n : typicalAmounts()) {
+    double amount = 0;
+    std::from_chars(n.text.data(), n.text.data() + n.text.size(), amount);
+    v.push_back(amount / 0.666);
+  }
+  return v;
+}
+
+std::vector<double> randomDoubles() {
+  Rng rng(0x444F55424C45ULL);
+  std::vector<double> v;
+  while (v.size() < kSetSize) {
+    const std::uint64_t bits = rng.bits();
+    if (((bits >> 52) & 0x7FF) == 0x7FF) continue;  // no infinities or NaNs
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    v.push_back(d);
+  }
+  return v;
+}
+
+std::vector<std::string> textsOf(const std::vector<NumberText>& inputs) {
+  std::vector<std::string> v;
+  v.reserve(inputs.size());
+  for (const NumberText& n : inputs) v.push_back(n.text);
+  return v;
+}
+
+}  // namespace bench

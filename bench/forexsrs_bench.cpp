@@ -1,0 +1,286 @@
+// Times the library's reading (TextToFloat), writing (FloatToStr) and whole
+// conversion (sCalcUSD) and the standard library's parsers and printers on
+// the same inputs in one run, checks first that our results are exact on all
+// of those inputs and that reading allocates nothing, and ends with a table
+// of the ratios and the targets they are held to.
+//
+// Exit status: 0, or 1 when a result is not exact or the reading allocated;
+// the speed figures are printed and judged in the table, never in the status.
+
+#include <locale.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "allocation_counter.h"
+#include "bench_inputs.h"
+#include "forexsrs/forexsrs.h"
+#include "forexsrs/numtext.h"
+#include "ratio_report.h"
+#include "reference_results.h"
+
+namespace {
+
+constexpr double kRate = 0.666;
+constexpr forexsrs::TFormatSettings kSettings{'.', ','};
+
+struct Inputs {
+  std::vector<bench::NumberText> typical = bench::typicalAmounts();
+  std::vector<bench::NumberText> longOnes = bench::longTexts();
+  std::vector<bench::NumberText> extreme = bench::extremeTexts();
+  std::vector<std::string> typicalTexts = bench::textsOf(typical);
+  std::vector<std::string> longTexts = bench::textsOf(longOnes);
+  std::vector<std::string> extremeTexts = bench::textsOf(extreme);
+  std::vector<double> quotients = bench::quotientsOfTypicalAmounts();
+  std::vector<double> randomDoubles = bench::randomDoubles();
+};
+
+const Inputs& inputs() {
+  static const Inputs all;
+  return all;
+}
+
+locale_t cLocale() {
+  static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
+  return c;
+}
+
+// --- reading -----------------------------------------------------------------
+
+void readTextToFloat(benchmark::State& state, const std::vector<std::string>* texts) {
+  for (auto _ : state) {
+    for (const std::string& text : *texts) {
+      forexsrs::Extended value;
+      const bool ok = forexsrs::TextToFloat(text, value, kSettings);
+      benchmark::DoNotOptimize(ok);
+      benchmark::DoNotOptimize(value);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts->size()));
+}
+
+void readStrtold(benchmark::State& state, const std::vector<std::string>* texts) {
+  const locale_t c = cLocale();
+  for (auto _ : state) {
+    for (const std::string& text : *texts) {
+      long double value = strtold_l(text.c_str(), nullptr, c);
+      benchmark::DoNotOptimize(value);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts->size()));
+}
+
+void readFromChars(benchmark::State& state, const std::vector<std::string>* texts) {
+  for (auto _ : state) {
+    for (const std::string& text : *texts) {
+      double value = 0;
+      const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+      benchmark::DoNotOptimize(result.ec);
+      benchmark::DoNotOptimize(value);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts->size()));
+}
+
+// --- writing -----------------------------------------------------------------
+
+void writeFloatToStr(benchmark::State& state, const std::vector<double>* values) {
+  for (auto _ : state) {
+    for (double v : *values) {
+      std::string text = forexsrs::FloatToStr(v, kSettings);
+      benchmark::DoNotOptimize(text.data());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values->size()));
+}
+
+void writeSnprintf(benchmark::State& state, const std::vector<double>* values) {
+  for (auto _ : state) {
+    for (double v : *values) {
+      char buffer[32];
+      const int n = std::snprintf(buffer, sizeof buffer, "%.15g", v);
+      benchmark::DoNotOptimize(n);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values->size()));
+}
+
+void writeToChars(benchmark::State& state, const std::vector<double>* values) {
+  for (auto _ : state) {
+    for (double v : *values) {
+      char buffer[32];
+      const auto result = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 15);
+      benchmark::DoNotOptimize(result.ptr);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values->size()));
+}
+
+// std::to_chars with its text put into a std::string, as FloatToStr returns
+// it: shows how much of our time is the string itself.
+void writeToCharsString(benchmark::State& state, const std::vector<double>* values) {
+  for (auto _ : state) {
+    for (double v : *values) {
+      char buffer[32];
+      const auto result = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 15);
+      std::string text(buffer, result.ptr);
+      benchmark::DoNotOptimize(text.data());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values->size()));
+}
+
+// --- the whole conversion ------------------------------------------------------
+
+void convertSCalcUSD(benchmark::State& state, const std::vector<std::string>* texts) {
+  forexsrs::DefaultFormatSettings = kSettings;
+  forexsrs::InitForEx(kRate);
+  for (auto _ : state) {
+    for (const std::string& text : *texts) {
+      std::string result = forexsrs::sCalcUSD(text);
+      benchmark::DoNotOptimize(result.data());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts->size()));
+}
+
+// --- checks before timing ------------------------------------------------------
+
+template <typename Call>
+double allocationsPerCall(std::size_t calls, Call call) {
+  const std::size_t before = bench::allocationCount();
+  call();
+  return static_cast<double>(bench::allocationCount() - before) / static_cast<double>(calls);
+}
+
+// Prints the exactness and allocation figures; returns whether they are
+// all as required.
+bool checkInputs() {
+  const Inputs& in = inputs();
+  bool sound = true;
+  std::printf("Exactness on the benchmark inputs (mismatches against the C library and the x87 unit)\n");
+  if (bench::hasX87LongDouble()) {
+    const struct {
+      const char* what;
+      std::size_t mismatches;
+      std::size_t count;
+    } rows[] = {
+        {"TextToFloat, typical amounts", bench::readingMismatches(in.typical), in.typical.size()},
+        {"TextToFloat, long texts", bench::readingMismatches(in.longOnes), in.longOnes.size()},
+        {"TextToFloat, extreme texts", bench::readingMismatches(in.extreme), in.extreme.size()},
+        {"FloatToStr, quotients by 0.666", bench::writingMismatches(in.quotients), in.quotients.size()},
+        {"FloatToStr, random doubles", bench::writingMismatches(in.randomDoubles), in.randomDoubles.size()},
+        {"sCalcUSD, typical amounts", bench::conversionMismatches(in.typical), in.typical.size()},
+    };
+    for (const auto& row : rows) {
+      std::printf("  %-34s %zu of %zu\n", row.what, row.mismatches, row.count);
+      sound = sound && row.mismatches == 0;
+    }
+  } else {
+    std::printf("  skipped: long double is not the x87 80-bit format here\n");
+  }
+
+  std::printf("Heap allocations per call\n");
+  const struct {
+    const char* what;
+    const std::vector<std::string>* texts;
+  } readingSets[] = {{"TextToFloat, typical amounts", &in.typicalTexts},
+                     {"TextToFloat, long texts", &in.longTexts},
+                     {"TextToFloat, extreme texts", &in.extremeTexts}};
+  for (const auto& set : readingSets) {
+    const double perCall = allocationsPerCall(set.texts->size(), [&] {
+      for (const std::string& text : *set.texts) {
+        forexsrs::Extended value;
+        benchmark::DoNotOptimize(forexsrs::TextToFloat(text, value, kSettings));
+      }
+    });
+    std::printf("  %-34s %.3f   target 0   %s\n", set.what, perCall, perCall == 0 ? "met" : "NOT met");
+    sound = sound && perCall == 0;
+  }
+  const double writing = allocationsPerCall(in.randomDoubles.size(), [&] {
+    for (double v : in.randomDoubles) benchmark::DoNotOptimize(forexsrs::FloatToStr(v, kSettings).size());
+  });
+  std::printf("  %-34s %.3f   (the result string: none while it fits the string's own buffer)\n",
+              "FloatToStr, random doubles", writing);
+  forexsrs::DefaultFormatSettings = kSettings;
+  forexsrs::InitForEx(kRate);
+  const double conversion = allocationsPerCall(in.typicalTexts.size(), [&] {
+    for (const std::string& text : in.typicalTexts) benchmark::DoNotOptimize(forexsrs::sCalcUSD(text).size());
+  });
+  std::printf("  %-34s %.3f   (the result string)\n\n", "sCalcUSD, typical amounts", conversion);
+  return sound;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Inputs& in = inputs();
+  const bool sound = checkInputs();
+
+  const struct {
+    const char* set;
+    const std::vector<std::string>* texts;
+  } readingSets[] = {{"typical", &in.typicalTexts}, {"long", &in.longTexts}, {"extreme", &in.extremeTexts}};
+  for (const auto& s : readingSets) {
+    const std::string prefix = std::string("read/") + s.set + "/";
+    benchmark::RegisterBenchmark((prefix + "TextToFloat").c_str(), readTextToFloat, s.texts);
+    benchmark::RegisterBenchmark((prefix + "strtold_l").c_str(), readStrtold, s.texts);
+    benchmark::RegisterBenchmark((prefix + "from_chars").c_str(), readFromChars, s.texts);
+  }
+  const struct {
+    const char* set;
+    const std::vector<double>* values;
+  } writingSets[] = {{"quotients", &in.quotients}, {"random", &in.randomDoubles}};
+  for (const auto& s : writingSets) {
+    const std::string prefix = std::string("write/") + s.set + "/";
+    benchmark::RegisterBenchmark((prefix + "FloatToStr").c_str(), writeFloatToStr, s.values);
+    benchmark::RegisterBenchmark((prefix + "snprintf").c_str(), writeSnprintf, s.values);
+    benchmark::RegisterBenchmark((prefix + "to_chars").c_str(), writeToChars, s.values);
+    benchmark::RegisterBenchmark((prefix + "to_chars+string").c_str(), writeToCharsString, s.values);
+  }
+  benchmark::RegisterBenchmark("convert/typical/sCalcUSD", convertSCalcUSD, &in.typicalTexts);
+
+  // Defaults that make one run's ratios hold on a noisy machine: several
+  // repetitions, interleaved at random, judged by their medians. Flags given
+  // on the command line come later and win.
+  std::vector<char*> args{argv[0]};
+  std::string defaults[] = {"--benchmark_repetitions=15", "--benchmark_min_time=0.05",
+                            "--benchmark_enable_random_interleaving=true",
+                            "--benchmark_report_aggregates_only=true"};
+  for (std::string& d : defaults) args.push_back(d.data());
+  for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 2;
+
+  bench::MedianCollector collector;
+  benchmark::RunSpecifiedBenchmarks(&collector);
+  benchmark::Shutdown();
+
+  const double n = 1000;  // every input set holds this many items
+  const std::vector<bench::Target> targets{
+      {"reading typical amounts", "read/typical/TextToFloat", "read/typical/strtold_l", n, 1.0 / 3.0},
+      {"reading typical amounts", "read/typical/TextToFloat", "read/typical/from_chars", n, 1.5},
+      {"reading long texts", "read/long/TextToFloat", "read/long/strtold_l", n, 1.0},
+      {"reading long texts", "read/long/TextToFloat", "read/long/from_chars", n, 0, false},
+      {"reading extreme texts", "read/extreme/TextToFloat", "read/extreme/strtold_l", n, 1.0},
+      {"reading extreme texts", "read/extreme/TextToFloat", "read/extreme/from_chars", n, 0, false},
+      {"writing quotients by 0.666", "write/quotients/FloatToStr", "write/quotients/snprintf", n, 0.5},
+      {"writing quotients by 0.666", "write/quotients/FloatToStr", "write/quotients/to_chars", n, 1.5},
+      {"writing quotients by 0.666", "write/quotients/FloatToStr", "write/quotients/to_chars+string", n, 0, false},
+      {"writing random doubles", "write/random/FloatToStr", "write/random/snprintf", n, 0.5},
+      {"writing random doubles", "write/random/FloatToStr", "write/random/to_chars", n, 1.5},
+      {"writing random doubles", "write/random/FloatToStr", "write/random/to_chars+string", n, 0, false},
+      {"converting typical amounts", "convert/typical/sCalcUSD", "", n, 1000.0},
+  };
+  const int missed = bench::printTargets(collector, targets);
+  std::printf("%d speed target(s) not met; results %s\n", missed,
+              sound ? "exact and reading allocation-free" : "NOT all exact or reading allocated");
+  return sound ? 0 : 1;
+}

@@ -1,0 +1,74 @@
+#include "ratio_report.h"
+
+#include <cstdio>
+
+namespace bench {
+namespace {
+
+double toNanoseconds(double value, benchmark::TimeUnit unit) {
+  switch (unit) {
+    case benchmark::kNanosecond: return value;
+    case benchmark::kMicrosecond: return value * 1e3;
+    case benchmark::kMillisecond: return value * 1e6;
+    case benchmark::kSecond: return value * 1e9;
+  }
+  return value;
+}
+
+}  // namespace
+
+void MedianCollector::ReportRuns(const std::vector<Run>& runs) {
+  ConsoleReporter::ReportRuns(runs);
+  for (const Run& run : runs) {
+    if (run.error_occurred) continue;
+    const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+    const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+    if (!median && !single) continue;
+    times_[run.run_name.function_name] = toNanoseconds(run.GetAdjustedCPUTime(), run.time_unit);
+    if (median) repetitions_ = static_cast<int>(run.repetitions);
+  }
+}
+
+std::optional<double> MedianCollector::nanoseconds(const std::string& name) const {
+  const auto it = times_.find(name);
+  if (it == times_.end()) return std::nullopt;
+  return it->second;
+}
+
+int printTargets(const MedianCollector& collector, const std::vector<Target>& targets) {
+  std::printf("\nMedians of %d repetition(s), one run; ratio = our time / their time\n", collector.repetitions());
+  std::printf("%-34s %-40s %9s %9s %8s %8s  %s\n", "what", "ours vs theirs", "ours ns", "their ns", "ratio",
+              "target", "");
+  int missed = 0;
+  for (const Target& t : targets) {
+    const auto ours = collector.nanoseconds(t.ours);
+    const auto theirs = t.theirs.empty() ? std::optional<double>{} : collector.nanoseconds(t.theirs);
+    const std::string pair = t.theirs.empty() ? t.ours : t.ours + " vs " + t.theirs;
+    if (!ours || (!t.theirs.empty() && !theirs)) {
+      std::printf("%-34s %-40s %9s\n", t.what.c_str(), pair.c_str(), "not run");
+      continue;
+    }
+    const double oursPerItem = *ours / t.items;
+    std::string verdict = "(for comparison)";
+    if (t.theirs.empty()) {
+      const bool met = oursPerItem <= t.limit;
+      if (t.judged) verdict = met ? "met" : "NOT met";
+      missed += (t.judged && !met) ? 1 : 0;
+      std::printf("%-34s %-40s %9.1f %9s %8s %7s%s  %s\n", t.what.c_str(), pair.c_str(), oursPerItem, "", "", "<=",
+                  (std::to_string(static_cast<int>(t.limit)) + "ns").c_str(), verdict.c_str());
+      continue;
+    }
+    const double theirsPerItem = *theirs / t.items;
+    const double ratio = oursPerItem / theirsPerItem;
+    const bool met = ratio <= t.limit;
+    if (t.judged) verdict = met ? "met" : "NOT met";
+    missed += (t.judged && !met) ? 1 : 0;
+    char limit[16];
+    std::snprintf(limit, sizeof limit, "<=%.2f", t.limit);
+    std::printf("%-34s %-40s %9.1f %9.1f %8.2f %8s  %s\n", t.what.c_str(), pair.c_str(), oursPerItem, theirsPerItem,
+                ratio, t.judged ? limit : "", verdict.c_str());
+  }
+  return missed;
+}
+
+}  // namespace bench

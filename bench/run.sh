@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Builds the optimised tree (build/release) and runs every benchmark: the
+# library's reading, writing and conversion against the standard library's
+# parsers and printers in one run, then the program's start-up, memory and
+# idle figures against a plain Qt program under Xvfb. Prints the ratios with
+# their targets.
+#
+#   bench/run.sh [Google Benchmark flags, e.g. --benchmark_filter=read/]
+#
+# Environment: STARTS (default 15) timed starts of each program;
+# SKIP_STARTUP=1 leaves out the start-up figures.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=build/release
+cores=$(nproc)
+jobs=$((cores < 8 ? cores : 8))
+
+cmake --preset release >/dev/null
+targets=(forexsrs_bench)
+available=$(ninja -C "$build" -t targets all)
+for t in map_probe plain_window kmw417; do
+  if grep -q "^$t:" <<<"$available"; then targets+=("$t"); fi
+done
+cmake --build --preset release -j "$jobs" --target "${targets[@]}" >/dev/null
+
+echo "Machine: $(lscpu | sed -n 's/^Model name: *//p'), $cores cores; $(uname -sr)"
+compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
+echo "Compiler: $("$compiler" --version | head -n1), Release build"
+echo
+
+status=0
+"$build/bench/forexsrs_bench" "$@" || status=$?
+
+if [ "${SKIP_STARTUP:-0}" != 1 ]; then
+  echo
+  if [ -x "$build/bench/map_probe" ] && [ -x "$build/bench/plain_window" ]; then
+    bench/startup.sh "$build" "${STARTS:-15}" || status=$?
+  else
+    echo "Start-up figures skipped: map_probe or plain_window is not built (needs Qt 6 and the X11 headers)"
+  fi
+fi
+exit "$status"

@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# Start-up time, peak memory and idle processor time of kmw417 against the
+# plain Qt program that builds the same window (bench/plain_window.cpp),
+# started alternately under a private Xvfb server.
+#
+#   bench/startup.sh [BUILD_DIR] [STARTS]
+#
+# BUILD_DIR (default build/release) holds app/kmw417, bench/plain_window and
+# bench/map_probe; STARTS (default 15; at least 9 for the figures to count)
+# timed starts of each. Prints the medians, their ratios and the targets.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=${1:-build/release}
+starts=${2:-15}
+idle_seconds=10
+probe=$build/bench/map_probe
+plain=$build/bench/plain_window
+ours=${KMW417_PROGRAM:-$build/app/kmw417}
+
+for tool in "$probe" "$plain"; do
+  if [ ! -x "$tool" ]; then
+    echo "startup.sh: $tool is not built (needs Qt 6 and the X11 headers)" >&2
+    exit 2
+  fi
+done
+have_ours=1
+if [ ! -x "$ours" ]; then
+  echo "startup.sh: $ours is not built: measuring the plain program alone" >&2
+  have_ours=0
+fi
+
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A server of our own on a free display number well above those that
+# desktops and test scripts usually take.
+display=120
+while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
+Xvfb ":$display" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.05
+done
+if [ ! -s "$work/display" ]; then
+  echo "startup.sh: Xvfb did not start" >&2
+  cat "$work/xvfb.log" >&2
+  exit 2
+fi
+export DISPLAY=":$(head -n1 "$work/display")"
+export QT_QPA_PLATFORM=xcb
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+unset WAYLAND_DISPLAY SESSION_MANAGER
+
+# measure NAME PROGRAM IDLE_SECONDS: one start; appends the figures to NAME's file.
+measure() {
+  local line
+  if ! line=$("$probe" --idle "$3" -- "$2" 2>>"$work/$1.stderr"); then
+    echo "startup.sh: $2 did not show its window:" >&2
+    tail -n 20 "$work/$1.stderr" >&2
+    exit 1
+  fi
+  echo "$line" >>"$work/$1.runs"
+}
+
+field() { sed -n "s/.*\\<$2=\\([^ ]*\\).*/\\1/p" "$work/$1.runs"; }
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "nan"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+names=(plain)
+programs=("$plain")
+if [ "$have_ours" = 1 ]; then
+  names=(kmw417 plain)
+  programs=("$ours" "$plain")
+fi
+
+# One untimed start of each fills the caches (fonts, libraries) for both.
+for i in "${!names[@]}"; do
+  "$probe" -- "${programs[$i]}" >/dev/null 2>&1 || true
+done
+
+# Alternate, and swap who goes first every round, so that a drift of the
+# machine's speed falls on both programs alike.
+for round in $(seq "$starts"); do
+  order=("${!names[@]}")
+  if [ $((round % 2)) = 0 ] && [ ${#names[@]} = 2 ]; then order=(1 0); fi
+  for i in "${order[@]}"; do
+    measure "${names[$i]}" "${programs[$i]}" 0
+  done
+done
+# The idle figure: one more start of each that then sits still.
+for i in "${!names[@]}"; do
+  "$probe" --idle "$idle_seconds" -- "${programs[$i]}" >"$work/${names[$i]}.idle" 2>>"$work/${names[$i]}.stderr"
+done
+
+printf 'Start-up under Xvfb (%s), medians of %s starts each, alternated\n' "$DISPLAY" "$starts"
+printf '%-34s %10s %10s %8s %8s  %s\n' "what" "kmw417" "plain Qt" "ratio" "target" ""
+row() {  # WHAT FIELD LIMIT
+  local p o
+  p=$(field plain "$2" | median)
+  if [ "$have_ours" = 1 ]; then
+    o=$(field kmw417 "$2" | median)
+    awk -v w="$1" -v o="$o" -v p="$p" -v l="$3" 'BEGIN {
+      r = o / p
+      printf "%-34s %10.1f %10.1f %8.2f %8s  %s\n", w, o, p, r, "<=" sprintf("%.2f", l), (r <= l ? "met" : "NOT met") }'
+  else
+    awk -v w="$1" -v p="$p" 'BEGIN { printf "%-34s %10s %10.1f\n", w, "-", p }'
+  fi
+}
+row "time to window map (ms)" map_ms 1.2
+row "peak memory VmHWM (kB)" hwm_kb 1.1
+row "processor time to map (ms)" start_cpu_ms 1e9 | sed 's/<=1000000000.00  met/(for comparison)/'
+for name in "${names[@]}"; do
+  idle=$(sed -n 's/.*\<idle_cpu_ms=\([^ ]*\).*/\1/p' "$work/$name.idle")
+  printf '%-34s %s: %s ms over %s s   target 0   %s\n' "idle processor time" "$name" "${idle:-?}" "$idle_seconds" \
+    "$([ "${idle:-1}" = 0 ] && echo met || echo 'NOT met')"
+done
+if [ "$have_ours" = 1 ]; then
+  printf "kmw417 exit statuses: %s\n" "$(field kmw417 status | sort | uniq -c | awk '{ printf "%s%s x%s", (NR > 1 ? ", " : ""), $2, $1 }')"
+fi
+for name in "${names[@]}"; do
+  printf '%s start times (ms): %s\n' "$name" "$(field "$name" map_ms | paste -sd' ' -)"
+done
