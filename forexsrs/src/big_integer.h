@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -136,11 +137,7 @@ class BigInteger {
   }
 
  private:
-  static constexpr unsigned bitWidth(std::uint32_t v) noexcept {
-    unsigned n = 0;
-    for (; v != 0; v >>= 1) ++n;
-    return n;
-  }
+  static constexpr unsigned bitWidth(std::uint32_t v) noexcept { return static_cast<unsigned>(std::bit_width(v)); }
   constexpr void push(std::uint32_t limb) noexcept {
     assert(size_ < kLimbs);
     limbs_[size_++] = limb;

@@ -1,1 +1,235 @@
-// placeholder: not written yet
+// Decimal significand and exponent to the nearest extended value.
+//
+// Three ways, tried in order: exact 128-bit arithmetic when the significand
+// fits 64 bits and the power of ten is small; then (see below) anything the
+// exact big-integer path settles, which handles every value, ties included.
+
+#include "decimal_to_extended.h"
+
+#include <bit>
+#include <cstdint>
+
+#include "big_integer.h"
+#include "wide_arithmetic.h"
+
+namespace forexsrs::detail {
+namespace {
+
+constexpr std::int64_t kBias = Extended::kExponentBias;
+constexpr std::int64_t kMaxBiased = Extended::kMaxExponent - 1;  // largest finite
+
+// Beyond these decimal magnitudes the result is infinity or zero whatever the
+// digits: 10^4933 exceeds the largest extended value (about 1.19e4932), and
+// anything below 10^-4952 is under half the smallest denormal (about 3.6e-4951).
+constexpr std::int64_t kInfinityMagnitude = 4933;
+constexpr std::int64_t kZeroMagnitude = -4952;
+
+// Big enough for the largest integer formed: below 10^4933 < 2^16388, and for
+// 5^k with k <= 4952 + 28, plus headroom for shifts.
+constexpr std::size_t kExactLimbs = 520;
+using Big = BigInteger<kExactLimbs>;
+
+constexpr std::uint64_t kPow5[28] = {
+    1ULL,
+    5ULL,
+    25ULL,
+    125ULL,
+    625ULL,
+    3125ULL,
+    15625ULL,
+    78125ULL,
+    390625ULL,
+    1953125ULL,
+    9765625ULL,
+    48828125ULL,
+    244140625ULL,
+    1220703125ULL,
+    6103515625ULL,
+    30517578125ULL,
+    152587890625ULL,
+    762939453125ULL,
+    3814697265625ULL,
+    19073486328125ULL,
+    95367431640625ULL,
+    476837158203125ULL,
+    2384185791015625ULL,
+    11920928955078125ULL,
+    59604644775390625ULL,
+    298023223876953125ULL,
+    1490116119384765625ULL,
+    7450580596923828125ULL,
+};
+
+// The digits as one 64-bit number when there are at most 19 of them.
+bool smallSignificand(const DecimalNumber& n, std::uint64_t& value) noexcept {
+  if (n.count > 19) return false;
+  std::uint64_t v = 0;
+  for (int i = 0; i < n.count; ++i) v = v * 10 + n.digits[i];
+  value = v;
+  return true;
+}
+
+// Value = (high:low) * 2^scale, exactly, with (high:low) != 0.
+Extended roundWide(bool negative, std::uint64_t high, std::uint64_t low, std::int64_t scale) noexcept {
+  if (high == 0) {
+    const int lz = std::countl_zero(low);
+    return roundToExtended(negative, scale + 63 - lz, low << lz, false, false);
+  }
+  const int lz = std::countl_zero(high);
+  const int used = 64 - lz;  // bits of low that fall below the mantissa
+  const std::uint64_t mantissa = lz == 0 ? high : (high << lz) | (low >> used);
+  const std::uint64_t rest = lz == 0 ? low : low << lz;  // those bits, at the top
+  return roundToExtended(negative, scale + 127 - lz, mantissa, (rest >> 63) != 0, (rest << 1) != 0);
+}
+
+// Significand m below 2^64 and a power of ten with |exponent| <= 27, where
+// 5^|exponent| fits 64 bits: m * 5^e is an exact 128-bit product, and m / 5^k
+// an exact 128 / 64 division whose remainder settles the rounding.
+bool fastExact(const DecimalNumber& n, Extended& result) noexcept {
+  std::uint64_t m = 0;
+  if (!smallSignificand(n, m) || n.exponent > 27 || n.exponent < -27) return false;
+  if (n.exponent >= 0) {
+    const Wide128 p = multiply64(m, kPow5[n.exponent]);
+    result = roundWide(n.negative, p.high, p.low, n.exponent);
+    return true;
+  }
+  const int k = -n.exponent;
+  const std::uint64_t d = kPow5[k];
+  // Shift m so that the quotient lies in [2^63, 2^64).
+  int shift = 63 + (64 - std::countl_zero(d)) - (64 - std::countl_zero(m));
+  Wide128 num{};
+  Division128 q{};
+  for (;;) {
+    // shift >= 2 here: m has at most 64 bits and d at least 3.
+    num = shift >= 64 ? Wide128{m << (shift - 64), 0} : Wide128{m >> (64 - shift), m << shift};
+    if (num.high >= d) {          // quotient would not fit: one bit less
+      --shift;
+      continue;
+    }
+    q = divide128(num.high, num.low, d);
+    if ((q.quotient >> 63) == 0) {
+      ++shift;
+      continue;
+    }
+    break;
+  }
+  const std::uint64_t twice = q.remainder * 2;  // d < 2^63, so no overflow
+  const bool roundBit = twice >= d;
+  const bool sticky = roundBit ? twice != d : q.remainder != 0;
+  result = roundToExtended(n.negative, 63 - shift - k, q.quotient, roundBit, sticky);
+  return true;
+}
+
+Big significandOf(const DecimalNumber& n) noexcept {
+  Big m;
+  for (int i = 0; i < n.count; ++i) m.mulAddSmall(10, n.digits[i]);
+  return m;
+}
+
+// Mantissa, round bit and sticky of a big integer whose bit length is bits.
+void topBits(const Big& v, unsigned bits, std::uint64_t& mantissa, bool& roundBit, bool& sticky) noexcept {
+  if (bits <= 64) {
+    mantissa = v.bitsFrom(0, bits) << (64 - bits);
+    roundBit = false;
+    sticky = false;
+    return;
+  }
+  mantissa = v.bitsFrom(bits - 64, 64);
+  roundBit = v.bitsFrom(bits - 65, 1) != 0;
+  sticky = v.anyBitBelow(bits - 65);
+}
+
+}  // namespace
+
+Extended roundToExtended(bool negative, std::int64_t binaryExponent, std::uint64_t mantissa, bool roundBit,
+                         bool sticky) noexcept {
+  std::int64_t biased = binaryExponent + kBias;
+  if (biased > kMaxBiased) return Extended::infinity(negative);
+  if (biased < 1) {
+    // Denormal: the stored significand is the value / 2^-16445, so the
+    // mantissa moves right by 1 - biased bits and those bits join the rounding.
+    const std::int64_t shift = 1 - biased;
+    if (shift > 64) return Extended::zero(negative);  // below a quarter of the smallest denormal
+    const bool lostRest = roundBit || sticky;
+    if (shift == 64) {
+      roundBit = (mantissa >> 63) != 0;
+      sticky = (mantissa << 1) != 0 || lostRest;
+      mantissa = 0;
+    } else {
+      roundBit = ((mantissa >> (shift - 1)) & 1U) != 0;
+      sticky = (shift > 1 && (mantissa << (65 - shift)) != 0) || lostRest;
+      mantissa >>= shift;
+    }
+    if (roundBit && (sticky || (mantissa & 1U) != 0)) ++mantissa;
+    // A carry into the top bit makes the smallest normal value.
+    const bool normal = (mantissa >> 63) != 0;
+    if (mantissa == 0) return Extended::zero(negative);
+    return {negative, static_cast<std::uint16_t>(normal ? 1 : 0), mantissa};
+  }
+  if (roundBit && (sticky || (mantissa & 1U) != 0)) {
+    if (++mantissa == 0) {
+      mantissa = Extended::kLeadingBit;
+      if (++biased > kMaxBiased) return Extended::infinity(negative);
+    }
+  }
+  return {negative, static_cast<std::uint16_t>(biased), mantissa};
+}
+
+Extended decimalToExtendedExact(const DecimalNumber& n) noexcept {
+  if (n.count == 0) return Extended::zero(n.negative);
+  const std::int64_t magnitude = std::int64_t{n.count} + n.exponent;  // value < 10^magnitude
+  if (magnitude - 1 >= kInfinityMagnitude) return Extended::infinity(n.negative);
+  if (magnitude <= kZeroMagnitude) return Extended::zero(n.negative);
+
+  std::uint64_t mantissa = 0;
+  bool roundBit = false, sticky = false;
+  if (n.exponent >= 0) {
+    Big v = significandOf(n);
+    v.mulPow10(static_cast<unsigned>(n.exponent));
+    const unsigned bits = v.bitLength();
+    topBits(v, bits, mantissa, roundBit, sticky);
+    return roundToExtended(n.negative, std::int64_t{bits} - 1, mantissa, roundBit, sticky);
+  }
+
+  // m / 10^k = (m / 5^k) * 2^-k: long division, one quotient bit at a time,
+  // after lining the numerator up with the divisor so the first bit is 1.
+  const unsigned k = static_cast<unsigned>(-n.exponent);
+  Big num = significandOf(n);
+  Big den(1);
+  den.mulPow5(k);
+  const unsigned numBits = num.bitLength(), denBits = den.bitLength();
+  std::int64_t exponent = -std::int64_t{k};
+  if (numBits < denBits) {
+    num.shiftLeft(denBits - numBits);
+    exponent -= denBits - numBits;
+  } else {
+    den.shiftLeft(numBits - denBits);
+    exponent += numBits - denBits;
+  }
+  if (compare(num, den) < 0) {
+    num.shiftLeft(1);
+    --exponent;
+  }
+  // Now 1 <= num / den < 2 and the value is (num / den) * 2^exponent.
+  for (int i = 0; i < 64; ++i) {
+    mantissa <<= 1;
+    if (compare(num, den) >= 0) {
+      num.subtract(den);
+      mantissa |= 1U;
+    }
+    num.shiftLeft(1);
+  }
+  roundBit = compare(num, den) >= 0;
+  if (roundBit) num.subtract(den);
+  sticky = !num.isZero();
+  return roundToExtended(n.negative, exponent, mantissa, roundBit, sticky);
+}
+
+Extended decimalToExtended(const DecimalNumber& n) noexcept {
+  if (n.count == 0) return Extended::zero(n.negative);
+  Extended result;
+  if (fastExact(n, result)) return result;
+  return decimalToExtendedExact(n);
+}
+
+}  // namespace forexsrs::detail

@@ -1,0 +1,308 @@
+// Reading decimal text: syntax, separators, trimming, the 28-digit
+// significand, rounding to the nearest extended value and its boundaries.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "decimal_to_extended.h"
+#include "forexsrs/errors.h"
+#include "forexsrs/numtext.h"
+
+namespace {
+
+using forexsrs::Extended;
+using forexsrs::TFormatSettings;
+using namespace std::string_literals;
+
+constexpr TFormatSettings kDot{'.', ','};
+constexpr std::uint64_t kLead = Extended::kLeadingBit;
+
+std::string describe(const Extended& e) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%c %04X %016llX", e.sign() ? '-' : '+', e.exponent(),
+                static_cast<unsigned long long>(e.significand()));
+  return buffer;
+}
+
+struct Accepted {
+  std::string text;
+  Extended expected;
+};
+
+class ReadsAs : public ::testing::TestWithParam<Accepted> {};
+
+TEST_P(ReadsAs, ExactBitPattern) {
+  const Accepted& c = GetParam();
+  Extended value(true, 0x1234, 0x5555);  // anything the reading must overwrite
+  ASSERT_TRUE(forexsrs::TextToFloat(c.text, value, kDot)) << c.text;
+  EXPECT_EQ(describe(value), describe(c.expected)) << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EdgeCases, ReadsAs,
+    ::testing::Values(
+        Accepted{"100", {false, 0x4005, 0xC800000000000000}},
+        Accepted{"12.5", {false, 0x4002, 0xC800000000000000}},
+        Accepted{" \t\r\n12.5\n\t ", {false, 0x4002, 0xC800000000000000}},
+        Accepted{"\x01\x1F 12.5 \x20", {false, 0x4002, 0xC800000000000000}},
+        Accepted{"5.", {false, 0x4001, 0xA000000000000000}},
+        Accepted{".5", {false, 0x3FFE, kLead}},
+        Accepted{"+.5", {false, 0x3FFE, kLead}},
+        Accepted{"-7", {true, 0x4001, 0xE000000000000000}},
+        Accepted{"000012.500000", {false, 0x4002, 0xC800000000000000}},
+        Accepted{".", Extended::zero(false)},
+        Accepted{"-.", Extended::zero(true)},
+        Accepted{"-0", Extended::zero(true)},
+        Accepted{"-0.000e12", Extended::zero(true)},
+        Accepted{"e5", Extended::zero(false)},
+        Accepted{"E+", Extended::zero(false)},
+        Accepted{"-e7", Extended::zero(true)},
+        Accepted{"0e999", Extended::zero(false)},
+        Accepted{"0E99999", Extended::zero(false)},
+        Accepted{"5e+", {false, 0x4001, 0xA000000000000000}},
+        Accepted{"5e-", {false, 0x4001, 0xA000000000000000}},
+        Accepted{"5e+0001", {false, 0x4004, 0xC800000000000000}},
+        Accepted{"500e-2", {false, 0x4001, 0xA000000000000000}},
+        // 0.005 = 2^68 / 25 * 2^-63 * 2^-8; the remainder 6/25 rounds down.
+        Accepted{"5E-3", {false, 0x3FF7, 0xA3D70A3D70A3D70A}},
+        // 0.1 = 2^66 / 5 * 2^-63 * 2^-4; the remainder 4/5 rounds up.
+        Accepted{"0.1", {false, 0x3FFB, 0xCCCCCCCCCCCCCCCD}},
+        Accepted{"-0.1e0", {true, 0x3FFB, 0xCCCCCCCCCCCCCCCD}},
+        Accepted{"inf", Extended::infinity(false)},
+        Accepted{"INF", Extended::infinity(false)},
+        Accepted{"+Inf", Extended::infinity(false)},
+        Accepted{"-inf", Extended::infinity(true)},
+        Accepted{"  -iNf\t", Extended::infinity(true)},
+        Accepted{"nan", Extended::quietNaN()},
+        Accepted{"NaN", Extended::quietNaN()},
+        Accepted{"-nAN", Extended::quietNaN()},
+        Accepted{"1E5000", Extended::infinity(false)},
+        Accepted{"-1E5000", Extended::infinity(true)},
+        Accepted{"1e999999999999999999999", Extended::infinity(false)},
+        Accepted{"1E-5000", Extended::zero(false)},
+        Accepted{"-1e-999999999999999999999", Extended::zero(true)},
+        Accepted{"0." + std::string(99, '0') + "1e100", {false, 0x3FFF, kLead}},
+        // 2^64 + 1 and 2^64 + 3 lie halfway between neighbours; ties go to
+        // the even significand.
+        Accepted{"18446744073709551617", {false, 0x403F, kLead}},
+        Accepted{"18446744073709551619", {false, 0x403F, kLead | 2}},
+        Accepted{"1.8446744073709551617000001e19", {false, 0x403F, kLead | 1}},
+        Accepted{"18446744073709551618.99999", {false, 0x403F, kLead | 1}},
+        // 2^56 + 2^-8 as a 26-digit text: half a unit above 2^56, a tie.
+        Accepted{"72057594037927936.00390625", {false, 0x4037, kLead}},
+        Accepted{"72057594037927936.00390626", {false, 0x4037, kLead | 1}},
+        // The 29th digit and beyond: 9 rounds up to the tie 2^64 + 3 (even
+        // neighbour above); without the rounding the value stays below it.
+        Accepted{"18446744073709551618.999999999", {false, 0x403F, kLead | 2}},
+        Accepted{"18446744073709551618.9999999951", {false, 0x403F, kLead | 2}},
+        // 5 then zeros with an odd 28th digit: up to the tie.
+        Accepted{"18446744073709551618.9999999950000", {false, 0x403F, kLead | 2}},
+        // 5 then zeros with an even 28th digit: stays on the tie 2^64 + 1.
+        Accepted{"18446744073709551617.0000000050000", {false, 0x403F, kLead}},
+        // ... but a later non-zero digit lifts it above the tie.
+        Accepted{"18446744073709551617.0000000050001", {false, 0x403F, kLead | 1}},
+        // Below the 29th, fraction digits only round: these have no effect.
+        Accepted{"18446744073709551617.00000000499999999", {false, 0x403F, kLead}}));
+
+struct Refused {
+  std::string text;
+};
+
+class Refuses : public ::testing::TestWithParam<Refused> {};
+
+TEST_P(Refuses, ReturnsFalse) {
+  Extended value;
+  EXPECT_FALSE(forexsrs::TextToFloat(GetParam().text, value, kDot)) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(EdgeCases, Refuses,
+                         ::testing::Values(Refused{"1,000"}, Refused{"1 000"}, Refused{"12.5.3"}, Refused{"5e"},
+                                           Refused{"5E"}, Refused{"+-5"}, Refused{"--5"}, Refused{"- 5"},
+                                           Refused{"$10"}, Refused{"0x10"}, Refused{"5d"}, Refused{""},
+                                           Refused{"   "}, Refused{"+"}, Refused{"-"}, Refused{"Infinity"},
+                                           Refused{"In f"}, Refused{"Inf5"}, Refused{"nan0"}, Refused{"+-inf"},
+                                           Refused{"5e+-3"}, Refused{"5e3.5"}, Refused{"5e 3"}, Refused{"1e5e5"},
+                                           Refused{"12\xC2\xA0"}, Refused{"\xFF"}, Refused{"5\x80"},
+                                           Refused{"1" + std::string(255, '0')},
+                                           Refused{std::string(251, '0') + "12.50"},
+                                           Refused{"\0" "12"s}, Refused{"5 e3"}, Refused{".e"}, Refused{"e"}));
+
+TEST(Trimming, TheLimitIsTwoHundredFiftyFiveCharactersAfterTrimming) {
+  Extended value;
+  const std::string longest = std::string(251, '0') + "12.5";
+  ASSERT_EQ(longest.size(), 255U);
+  ASSERT_TRUE(forexsrs::TextToFloat("  " + longest + "\t\n", value, kDot));
+  EXPECT_EQ(describe(value), describe({false, 0x4002, 0xC800000000000000}));
+  EXPECT_FALSE(forexsrs::TextToFloat("0" + longest, value, kDot));
+}
+
+TEST(Trimming, TheTextEndsAtTheFirstNul) {
+  Extended value;
+  ASSERT_TRUE(forexsrs::TextToFloat("12.5\0garbage,."s, value, kDot));
+  EXPECT_EQ(describe(value), describe({false, 0x4002, 0xC800000000000000}));
+}
+
+struct SeparatorCase {
+  TFormatSettings settings;
+  std::string text;
+  bool accepted;
+};
+
+class Separators : public ::testing::TestWithParam<SeparatorCase> {};
+
+TEST_P(Separators, AcceptOrRefuse) {
+  const SeparatorCase& c = GetParam();
+  Extended value;
+  const bool accepted = forexsrs::TextToFloat(c.text, value, c.settings);
+  ASSERT_EQ(accepted, c.accepted) << "'" << c.text << "'";
+  if (accepted) {
+    EXPECT_EQ(describe(value), describe({false, 0x4002, 0xC800000000000000})) << c.text;
+  }
+}
+
+constexpr TFormatSettings kCommaDot{',', '.'};
+constexpr TFormatSettings kCommaBoth{',', ','};
+constexpr TFormatSettings kCommaSpace{',', ' '};
+
+INSTANTIATE_TEST_SUITE_P(
+    Variants, Separators,
+    ::testing::Values(SeparatorCase{kCommaDot, "12,5", true}, SeparatorCase{kCommaDot, "12.5", false},
+                      SeparatorCase{kCommaDot, "1.000,5", false}, SeparatorCase{kCommaDot, "1,2,3", false},
+                      SeparatorCase{kCommaDot, " 12,5 ", true}, SeparatorCase{kCommaBoth, "12,5", true},
+                      SeparatorCase{kCommaBoth, "12.5", false}, SeparatorCase{kCommaBoth, "1,2,5", false},
+                      SeparatorCase{kCommaSpace, "12,5", true}, SeparatorCase{kCommaSpace, " 12,5", false},
+                      SeparatorCase{kCommaSpace, "12,5 ", false}, SeparatorCase{kCommaSpace, "\t12,5\n", true},
+                      SeparatorCase{kCommaSpace, "12.5", false},
+                      // A byte outside ASCII as thousands separator, as after a reload.
+                      SeparatorCase{{',', '\xA0'}, " 12,5 ", true},
+                      SeparatorCase{{',', '\xA0'}, "12,5\xA0", false},
+                      // A blank as decimal separator: the first one becomes the point
+                      // before trimming, so it is not trimmed away.
+                      SeparatorCase{{' ', ','}, "12 5", true}, SeparatorCase{{' ', ','}, "12 5 5", false},
+                      SeparatorCase{{'.', '\0'}, "12.5", true}));
+
+TEST(Extremes, LargestAndSmallestMagnitudes) {
+  Extended value;
+  ASSERT_TRUE(forexsrs::TextToFloat("1E4932", value, kDot));
+  EXPECT_TRUE(value.isFinite());
+  EXPECT_EQ(value.exponent(), 0x7FFE);
+  ASSERT_TRUE(forexsrs::TextToFloat("1.2e4932", value, kDot));  // above the largest, about 1.1897e4932
+  EXPECT_EQ(describe(value), describe(Extended::infinity(false)));
+  ASSERT_TRUE(forexsrs::TextToFloat("1e-4950", value, kDot));  // denormal, a few units of 2^-16445
+  EXPECT_EQ(value.exponent(), 0);
+  EXPECT_EQ(value.significand(), 3U);  // 1e-4951 / 2^-16445 is about 2.74, so 3
+  // Half the smallest denormal is about 1.8225e-4951.
+  ASSERT_TRUE(forexsrs::TextToFloat("1.8e-4951", value, kDot));
+  EXPECT_EQ(describe(value), describe(Extended::zero(false)));
+  ASSERT_TRUE(forexsrs::TextToFloat("-1.9e-4951", value, kDot));
+  EXPECT_EQ(describe(value), describe({true, 0, 1}));
+}
+
+// Rounding at the edges of the format, given the exact binary value.
+struct RoundingCase {
+  std::int64_t binaryExponent;
+  std::uint64_t mantissa;
+  bool roundBit;
+  bool sticky;
+  Extended expected;
+};
+
+class FormatEdges : public ::testing::TestWithParam<RoundingCase> {};
+
+TEST_P(FormatEdges, RoundToExtended) {
+  const RoundingCase& c = GetParam();
+  const Extended got =
+      forexsrs::detail::roundToExtended(c.expected.sign(), c.binaryExponent, c.mantissa, c.roundBit, c.sticky);
+  EXPECT_EQ(describe(got), describe(c.expected));
+}
+
+constexpr std::uint64_t kAllOnes = ~std::uint64_t{0};
+
+INSTANTIATE_TEST_SUITE_P(
+    Boundaries, FormatEdges,
+    ::testing::Values(
+        RoundingCase{0, kLead, true, false, {false, 0x3FFF, kLead}},        // tie, even stays
+        RoundingCase{0, kLead | 1, true, false, {false, 0x3FFF, kLead | 2}},  // tie, odd goes up
+        RoundingCase{0, kLead, true, true, {false, 0x3FFF, kLead | 1}},
+        RoundingCase{0, kAllOnes, true, false, {false, 0x4000, kLead}},      // carry into the exponent
+        RoundingCase{16383, kAllOnes, false, true, {false, 0x7FFE, kAllOnes}},  // largest finite
+        RoundingCase{16383, kAllOnes, true, false, Extended::infinity(false)},  // rounds past it
+        RoundingCase{16384, kLead, false, false, Extended::infinity(true)},
+        RoundingCase{-16382, kLead, false, false, {false, 0x0001, kLead}},     // smallest normal
+        RoundingCase{-16383, kLead, false, false, {false, 0, kLead >> 1}},     // largest power-2 denormal
+        RoundingCase{-16383, kAllOnes, false, false, {false, 0x0001, kLead}},  // denormal rounds up to normal
+        RoundingCase{-16383, kAllOnes - 1, false, false, {false, 0, kAllOnes >> 1}},  // ...a tie with even result
+        RoundingCase{-16383, kLead | 1, false, false, {true, 0, kLead >> 1}},         // tie, even stays
+        RoundingCase{-16445, kLead, false, false, {false, 0, 1}},              // smallest denormal
+        RoundingCase{-16446, kLead, false, false, Extended::zero(false)},      // half of it: tie to zero
+        RoundingCase{-16446, kLead, false, true, {false, 0, 1}},               // just above half
+        RoundingCase{-16446, kLead | 1, false, false, {true, 0, 1}},
+        RoundingCase{-16447, kAllOnes, true, true, Extended::zero(true)},      // below a quarter
+        RoundingCase{-16445, kLead | (kLead >> 1), false, false, {false, 0, 2}}));  // 1.5 units, tie to 2
+
+TEST(StrToFloat, UsesTheDefaultSettingsAndReportsTheTextAsGiven) {
+  const TFormatSettings saved = forexsrs::DefaultFormatSettings;
+  forexsrs::DefaultFormatSettings = kDot;
+  EXPECT_EQ(describe(forexsrs::StrToFloat(" 12.5 ")), describe({false, 0x4002, 0xC800000000000000}));
+  try {
+    forexsrs::StrToFloat("12a");
+    ADD_FAILURE() << "no error for 12a";
+  } catch (const forexsrs::EConvertError& e) {
+    EXPECT_EQ(e.message(), "\"12a\" is an invalid float");
+  }
+  // The message holds the text exactly, blanks and all, before the first
+  // decimal separator is replaced.
+  forexsrs::DefaultFormatSettings = kCommaDot;
+  try {
+    forexsrs::StrToFloat(" 1,5,5 ");
+    ADD_FAILURE() << "no error for 1,5,5";
+  } catch (const forexsrs::EConvertError& e) {
+    EXPECT_EQ(e.message(), "\" 1,5,5 \" is an invalid float");
+  }
+  EXPECT_EQ(describe(forexsrs::StrToFloat("12,5")), describe({false, 0x4002, 0xC800000000000000}));
+  forexsrs::DefaultFormatSettings = saved;
+}
+
+// Megabyte inputs: every one must be settled in one pass, without a crash.
+TEST(LargeInputs, MegabyteTexts) {
+  constexpr std::size_t kMegabyte = 1 << 20;
+  Extended value;
+  const std::string padded = std::string(kMegabyte, ' ') + "12.5" + std::string(kMegabyte, '\n');
+  ASSERT_TRUE(forexsrs::TextToFloat(padded, value, kDot));
+  EXPECT_EQ(describe(value), describe({false, 0x4002, 0xC800000000000000}));
+  EXPECT_FALSE(forexsrs::TextToFloat(std::string(kMegabyte, '7'), value, kDot));
+  EXPECT_FALSE(forexsrs::TextToFloat(std::string(kMegabyte, ','), value, kDot));
+  EXPECT_FALSE(forexsrs::TextToFloat("1e" + std::string(kMegabyte, '9'), value, kDot));
+  ASSERT_TRUE(forexsrs::TextToFloat("12.5" + std::string(1, '\0') + std::string(kMegabyte, 'x'), value, kDot));
+  std::mt19937_64 rng(7);
+  std::string noise(kMegabyte, '\0');
+  for (char& c : noise) c = static_cast<char>(1 + rng() % 255);  // no NUL, so all of it is read
+  for (const TFormatSettings& s : {kDot, kCommaDot, kCommaSpace, TFormatSettings{'\xA0', '\0'}}) {
+    Extended ignored;
+    forexsrs::TextToFloat(noise, ignored, s);  // any answer; it must only come back
+    forexsrs::TextToFloat(noise.substr(1000), ignored, s);
+  }
+}
+
+// The fast paths must agree with the exact big-integer reading.
+TEST(Paths, FastAndExactAgree) {
+  std::mt19937_64 rng(11);
+  for (int i = 0; i < 20000; ++i) {
+    forexsrs::detail::DecimalNumber n;
+    n.negative = rng() % 2 == 0;
+    n.count = 1 + static_cast<int>(rng() % 28);
+    for (int d = 0; d < n.count; ++d) n.digits[d] = static_cast<std::uint8_t>(rng() % 10);
+    n.digits[0] = static_cast<std::uint8_t>(1 + rng() % 9);
+    n.exponent = static_cast<std::int32_t>(rng() % 2 == 0 ? static_cast<int>(rng() % 80) - 40
+                                                          : static_cast<int>(rng() % 9960) - 4990);
+    const Extended fast = forexsrs::detail::decimalToExtended(n);
+    const Extended exact = forexsrs::detail::decimalToExtendedExact(n);
+    ASSERT_EQ(describe(fast), describe(exact)) << "count " << n.count << " exponent " << n.exponent;
+  }
+}
+
+}  // namespace
