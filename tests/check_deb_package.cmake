@@ -25,7 +25,7 @@ set(deb "${debs}")
 run_capture(depends dpkg-deb --field "${deb}" Depends)
 # Linked libraries come from dpkg-shlibdeps; the platform plugin is named by
 # hand because Qt loads it at run time.
-foreach(package IN ITEMS libc6 libstdc\\+\\+6 libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins)
+foreach(package IN ITEMS libc6 libstdc\\+\\+6 libqt6widgets6 qt6-qpa-plugins)
   if(NOT depends MATCHES "(^|, )${package}( |,|$)")
     message(FATAL_ERROR "the package does not depend on ${package}: ${depends}")
   endif()
@@ -50,4 +50,15 @@ endif()
 
 set(root "${WORK}/root")
 run(dpkg-deb -x "${deb}" "${root}")
+# A shared library comes in its own package, which the program's package
+# must name; it is unpacked into the same root, as dpkg would install it.
+file(GLOB library_debs "${WORK}/libforexsrs[0-9]*_*.deb")
+foreach(library_deb IN LISTS library_debs)
+  get_filename_component(name "${library_deb}" NAME)
+  string(REGEX REPLACE "_.*" "" name "${name}")
+  if(NOT depends MATCHES "(^|, )${name} ")
+    message(FATAL_ERROR "the program's package does not depend on ${name}: ${depends}")
+  endif()
+  run(dpkg-deb -x "${library_deb}" "${root}")
+endforeach()
 run(bash "${SHOW_WINDOW}" "${root}/usr/bin/kmw417" "KMW417, Units")

@@ -38,12 +38,21 @@ unset QT_PLUGIN_PATH QT_QPA_PLATFORM_PLUGIN_PATH
 
 "$program" &
 program_pid=$!
-if ! window=$(timeout "$limit" xdotool search --sync --onlyvisible --name "$title"); then
-  echo "no visible window named like '$title' within ${limit}s" >&2
-  exit 1
-fi
-if ! kill -0 "$program_pid" 2>/dev/null; then
-  echo "$program ended on its own after showing its window" >&2
-  exit 1
-fi
-echo "window $(echo "$window" | head -n1): $(xdotool getwindowname "$(echo "$window" | head -n1)")"
+deadline=$((SECONDS + limit))
+window=
+while [ -z "$window" ]; do
+  if ! kill -0 "$program_pid" 2>/dev/null; then
+    status=0
+    wait "$program_pid" || status=$?
+    program_pid=
+    echo "$program ended (status $status) before showing a window named like '$title'" >&2
+    exit 1
+  fi
+  if [ "$SECONDS" -ge "$deadline" ]; then
+    echo "no visible window named like '$title' within ${limit}s" >&2
+    exit 1
+  fi
+  window=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n1) || true
+  [ -n "$window" ] || sleep 0.2
+done
+echo "window $window: $(xdotool getwindowname "$window")"
