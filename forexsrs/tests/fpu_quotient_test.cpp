@@ -8,10 +8,13 @@
 
 #include <bit>
 #include <cfenv>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "forexsrs/errors.h"
 #include "near_tie_quotients.h"
