@@ -93,6 +93,20 @@ class BigInteger {
     return static_cast<std::uint32_t>(rem);
   }
 
+  // *this += other
+  constexpr void add(const BigInteger& other) noexcept {
+    std::uint64_t carry = 0;
+    const std::size_t n = std::max(size_, other.size_);
+    assert(n <= kLimbs);
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::uint64_t t = std::uint64_t{limb(i)} + other.limb(i) + carry;
+      limbs_[i] = static_cast<std::uint32_t>(t);
+      carry = t >> 32;
+    }
+    size_ = n;
+    if (carry != 0) push(static_cast<std::uint32_t>(carry));
+  }
+
   // *this -= other; requires *this >= other.
   constexpr void subtract(const BigInteger& other) noexcept {
     assert(compare(*this, other) >= 0);

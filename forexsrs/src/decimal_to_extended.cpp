@@ -1,8 +1,10 @@
 // Decimal significand and exponent to the nearest extended value.
 //
 // Three ways, tried in order: exact 128-bit arithmetic when the significand
-// fits 64 bits and the power of ten is small; then (see below) anything the
-// exact big-integer path settles, which handles every value, ties included.
+// fits 64 bits and the power of ten is small; a product with a 128-bit power
+// of five from a table, taken only when its error bound cannot change the
+// rounding; and the exact big-integer path, which settles every value, ties
+// and near ties included.
 
 #include "decimal_to_extended.h"
 
@@ -10,6 +12,7 @@
 #include <cstdint>
 
 #include "big_integer.h"
+#include "power_of_five_table.h"
 #include "wide_arithmetic.h"
 
 namespace forexsrs::detail {
@@ -117,6 +120,114 @@ bool fastExact(const DecimalNumber& n, Extended& result) noexcept {
   const bool roundBit = twice >= d;
   const bool sticky = roundBit ? twice != d : q.remainder != 0;
   result = roundToExtended(n.negative, 63 - shift - k, q.quotient, roundBit, sticky);
+  return true;
+}
+
+// The significand, shifted so that its top bit is bit 127 (28 digits need
+// at most 94 bits, so this is exact); `shift` says by how much.
+Wide128 normalisedSignificand(const DecimalNumber& n, int& shift) noexcept {
+  std::uint64_t high = 0, low = 0;
+  for (int i = 0; i < n.count; ++i) {
+    const Wide128 p = multiply64(low, 10);
+    const std::uint64_t sum = p.low + n.digits[i];
+    high = high * 10 + p.high + (sum < p.low ? 1 : 0);
+    low = sum;
+  }
+  if (high == 0) {
+    const int lz = std::countl_zero(low);
+    shift = 64 + lz;
+    return {low << lz, 0};
+  }
+  const int lz = std::countl_zero(high);
+  shift = lz;
+  return {lz == 0 ? high : (high << lz) | (low >> (64 - lz)), low << lz};
+}
+
+// The top 128 bits of a * b and whether the product reached bit 255.
+Wide128 multiplyHigh128(Wide128 a, Wide128 b, bool& top) noexcept {
+  const Wide128 hh = multiply64(a.high, b.high), hl = multiply64(a.high, b.low);
+  const Wide128 lh = multiply64(a.low, b.high), ll = multiply64(a.low, b.low);
+  // Sum the four partial products in 64-bit columns, carries included.
+  std::uint64_t c1 = ll.high, carry2 = 0;
+  c1 += hl.low;
+  carry2 += c1 < hl.low ? 1 : 0;
+  c1 += lh.low;
+  carry2 += c1 < lh.low ? 1 : 0;
+  std::uint64_t c2 = hh.low, carry3 = 0;
+  c2 += hl.high;
+  carry3 += c2 < hl.high ? 1 : 0;
+  c2 += lh.high;
+  carry3 += c2 < lh.high ? 1 : 0;
+  c2 += carry2;
+  carry3 += c2 < carry2 ? 1 : 0;
+  const std::uint64_t c3 = hh.high + carry3;
+  top = (c3 >> 63) != 0;
+  if (top) return {c3, c2};
+  return {(c3 << 1) | (c2 >> 63), (c2 << 1) | (c1 >> 63)};
+}
+
+// 5^e as a 128-bit value p with 5^e = (p + f) * 2^exponent, 0 <= f < 3:
+// a table entry 5^(28j) times an exact 5^r, truncated once more.
+Wide128 powerOfFive(int e, std::int64_t& exponent) noexcept {
+  const int j = (e >= 0 ? e : e - (kPowerOfFiveStep - 1)) / kPowerOfFiveStep;
+  const int r = e - j * kPowerOfFiveStep;
+  const PowerOfFive& entry = kPowersOfFive[j - kPowerOfFiveFirst];
+  exponent = entry.binaryExponent;
+  if (r == 0) return {entry.high, entry.low};
+  const Wide128 high = multiply64(entry.high, kPow5[r]), low = multiply64(entry.low, kPow5[r]);
+  // The 192-bit product high * 2^64 + low, normalised to its top 128 bits.
+  const std::uint64_t mid = high.low + low.high;
+  const std::uint64_t top = high.high + (mid < high.low ? 1 : 0);
+  const int lz = std::countl_zero(top);  // top != 0: the entry has bit 127 set
+  exponent += 64 - lz;
+  if (lz == 0) return {top, mid};
+  return {(top << lz) | (mid >> (64 - lz)), (mid << lz) | (low.low >> (64 - lz))};
+}
+
+// Significand (at most 28 digits) times a power of five from the table: the
+// truncated product lies below the exact value by less than kTableSlack
+// units of its last bit. The result is taken only when no rounding boundary
+// lies within that distance above the product; otherwise the exact path decides.
+constexpr std::uint64_t kTableSlack = 16;
+
+bool fastTable(const DecimalNumber& n, Extended& result) noexcept {
+  int significandShift = 0;
+  const Wide128 m = normalisedSignificand(n, significandShift);
+  std::int64_t powerExponent = 0;
+  const Wide128 p = powerOfFive(n.exponent, powerExponent);
+  bool top = false;
+  const Wide128 t = multiplyHigh128(m, p, top);
+  // value = m * 2^-shift * p * 2^powerExponent * 2^e, and m * p = t * 2^(128 or 127).
+  const std::int64_t binaryExponent =
+      127 + (top ? 128 : 127) + powerExponent - significandShift + n.exponent;
+  const std::int64_t biased = binaryExponent + kBias;
+  // Bits below the rounding point: 64 for a normal result, more for a denormal.
+  const std::int64_t below = biased >= 1 ? 64 : 64 + (1 - biased);
+  // Far below the smallest denormal the value rounds to zero unless the
+  // product is just under the next power of two.
+  if (below > 128 && t.high != ~std::uint64_t{0}) {
+    result = Extended::zero(n.negative);
+    return true;
+  }
+  if (below > 128) return false;
+  // The remainder under the rounding point, compared with half a unit and
+  // with a whole one.
+  const std::uint64_t remLow = t.low;
+  if (below == 64) {
+    const std::uint64_t distance = remLow > (std::uint64_t{1} << 63) ? remLow - (std::uint64_t{1} << 63)
+                                                                     : (std::uint64_t{1} << 63) - remLow;
+    if (distance <= kTableSlack || remLow >= ~std::uint64_t{0} - kTableSlack) return false;
+  } else {
+    const int highBits = static_cast<int>(below - 64);
+    const std::uint64_t mask = highBits == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << highBits) - 1;
+    const std::uint64_t remHigh = t.high & mask;
+    const std::uint64_t halfHigh = std::uint64_t{1} << (highBits - 1);
+    const bool nearHalf = (remHigh == halfHigh && remLow <= kTableSlack) ||
+                          (remHigh == halfHigh - 1 && remLow >= ~std::uint64_t{0} - kTableSlack);
+    const bool nearFull = remHigh == mask && remLow >= ~std::uint64_t{0} - kTableSlack;
+    if (nearHalf || nearFull) return false;
+  }
+  result = roundToExtended(n.negative, binaryExponent, t.high, (t.low >> 63) != 0, (t.low << 1) != 0);
   return true;
 }
 
@@ -229,6 +340,8 @@ Extended decimalToExtended(const DecimalNumber& n) noexcept {
   if (n.count == 0) return Extended::zero(n.negative);
   Extended result;
   if (fastExact(n, result)) return result;
+  const std::int64_t magnitude = std::int64_t{n.count} + n.exponent;
+  if (magnitude - 1 < kInfinityMagnitude && magnitude > kZeroMagnitude && fastTable(n, result)) return result;
   return decimalToExtendedExact(n);
 }
 

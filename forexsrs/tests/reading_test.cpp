@@ -8,7 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "big_integer.h"
 #include "decimal_to_extended.h"
+#include "power_of_five_table.h"
 #include "forexsrs/errors.h"
 #include "forexsrs/numtext.h"
 
@@ -302,6 +304,72 @@ TEST(Paths, FastAndExactAgree) {
     const Extended fast = forexsrs::detail::decimalToExtended(n);
     const Extended exact = forexsrs::detail::decimalToExtendedExact(n);
     ASSERT_EQ(describe(fast), describe(exact)) << "count " << n.count << " exponent " << n.exponent;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using TableBig = forexsrs::detail::BigInteger<420>;
+
+TableBig times64(const TableBig& a, std::uint64_t factor) {
+  TableBig high = a, low = a;
+  high.mulAddSmall(static_cast<std::uint32_t>(factor >> 32));
+  high.shiftLeft(32);
+  low.mulAddSmall(static_cast<std::uint32_t>(factor));
+  high.add(low);
+  return high;
+}
+
+// a * (high * 2^64 + low)
+TableBig times128(const TableBig& a, std::uint64_t high, std::uint64_t low) {
+  TableBig h = times64(a, high);
+  h.shiftLeft(64);
+  h.add(times64(a, low));
+  return h;
+}
+
+TableBig powerOfTwo(unsigned k) {
+  TableBig v(1);
+  v.shiftLeft(k);
+  return v;
+}
+
+// Every entry is 5^(28j) truncated to 128 bits, checked by exact arithmetic:
+// p * 2^b <= 5^(28j) < (p + 1) * 2^b with p of exactly 128 bits.
+TEST(PowerOfFiveTable, EveryEntryIsTheTruncatedExactPower) {
+  using namespace forexsrs::detail;
+  ASSERT_EQ(std::size(kPowersOfFive), static_cast<std::size_t>(kPowerOfFiveLast - kPowerOfFiveFirst + 1));
+  for (int j = kPowerOfFiveFirst; j <= kPowerOfFiveLast; ++j) {
+    const PowerOfFive& e = kPowersOfFive[j - kPowerOfFiveFirst];
+    ASSERT_NE(e.high >> 63, 0U) << j;
+    const unsigned n = static_cast<unsigned>(j < 0 ? -j : j) * kPowerOfFiveStep;
+    TableBig five(1);
+    five.mulPow5(n);
+    // Both sides scaled to integers: left <= right < left + step.
+    TableBig left, right, step;
+    const TableBig one(1);
+    if (j >= 0) {
+      left = times128(one, e.high, e.low);
+      step = one;
+      right = five;
+      if (e.binaryExponent >= 0) {
+        left.shiftLeft(static_cast<unsigned>(e.binaryExponent));
+        step.shiftLeft(static_cast<unsigned>(e.binaryExponent));
+      } else {
+        right.shiftLeft(static_cast<unsigned>(-e.binaryExponent));
+      }
+    } else {
+      // 5^-n = (p + f) * 2^b  <=>  p * 5^n <= 2^-b < (p + 1) * 5^n
+      ASSERT_LT(e.binaryExponent, 0);
+      left = times128(five, e.high, e.low);
+      step = five;
+      right = powerOfTwo(static_cast<unsigned>(-e.binaryExponent));
+    }
+    ASSERT_LE(compare(left, right), 0) << j;
+    left.add(step);
+    ASSERT_GT(compare(left, right), 0) << j;
   }
 }
 
