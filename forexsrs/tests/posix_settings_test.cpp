@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -62,6 +63,9 @@ const std::vector<DecodeCase> kDecodeCases = {
     {"UnknownCodesetAscii", ".", "NO-SUCH-CODESET", U"."},
     {"UnknownCodesetHighByte", "\xA0", "NO-SUCH-CODESET", std::nullopt},
 };
+
+// Tests are listed under the case name, not a dump of the case's bytes.
+void PrintTo(const DecodeCase& c, std::ostream* out) { *out << c.name; }
 
 class DecodeTest : public ::testing::TestWithParam<DecodeCase> {};
 
@@ -174,8 +178,8 @@ class PosixLocaleTest : public ::testing::Test {
 };
 
 struct LocaleCase {
-  const char* name;  // the locale, or nothing to build for the built-in ones
-  bool needsBuild;
+  const char* name;  // as LC_ALL names it
+  bool needsBuild;  // false for the built-in locales and one that is not installed
   std::u16string wideDecimal;
   std::u16string wideThousand;
   std::string narrowDecimal;
@@ -206,6 +210,8 @@ const std::vector<LocaleCase> kLocaleCases = {
     // A locale that is not installed leaves the program in the C locale.
     {"xx_XX.UTF-8", false, u".", u"", ".", "", '.', '\0', '.', '\0'},
 };
+
+void PrintTo(const LocaleCase& c, std::ostream* out) { *out << c.name; }
 
 class RealLocaleTest : public PosixLocaleTest, public ::testing::WithParamInterface<LocaleCase> {};
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,9 @@ const std::vector<LoadCase> kLoadCases = {
     {"CharacterBeyondBasicPlane", u"\U0001F600", '.', ','},
 };
 
+// Tests are listed under the case name, not a dump of the case's bytes.
+void PrintTo(const LoadCase& c, std::ostream* out) { *out << c.name; }
+
 class LoadTest : public ::testing::TestWithParam<LoadCase> {};
 
 TEST_P(LoadTest, DecimalSymbol) {
@@ -101,6 +105,8 @@ const std::vector<ReloadCase> kReloadCases = {
     {"MissingCharacterMark", "?", '?', '?'},
     {"TwoNonAsciiBytes", "\xA0\xA0", '\xA0', '\xA0'},
 };
+
+void PrintTo(const ReloadCase& c, std::ostream* out) { *out << c.name; }
 
 class ReloadTest : public ::testing::TestWithParam<ReloadCase> {};
 
