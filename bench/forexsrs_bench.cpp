@@ -8,6 +8,7 @@
 // the speed figures are printed and judged in the table, never in the status.
 
 #include <locale.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <cstdio>
@@ -254,6 +255,8 @@ int main(int argc, char** argv) {
                             "--benchmark_enable_random_interleaving=true",
                             "--benchmark_report_aggregates_only=true"};
   for (std::string& d : defaults) args.push_back(d.data());
+  std::string plain = "--benchmark_color=false";  // colour codes only on a terminal
+  if (isatty(STDOUT_FILENO) == 0) args.push_back(plain.data());
   for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());

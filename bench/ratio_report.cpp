@@ -15,6 +15,10 @@ double toNanoseconds(double value, benchmark::TimeUnit unit) {
   return value;
 }
 
+// The function part of a benchmark name: "read/typical/strtold_l" gives
+// "strtold_l".
+std::string shortName(const std::string& name) { return name.substr(name.rfind('/') + 1); }
+
 }  // namespace
 
 void MedianCollector::ReportRuns(const std::vector<Run>& runs) {
@@ -37,15 +41,15 @@ std::optional<double> MedianCollector::nanoseconds(const std::string& name) cons
 
 int printTargets(const MedianCollector& collector, const std::vector<Target>& targets) {
   std::printf("\nMedians of %d repetition(s), one run; ratio = our time / their time\n", collector.repetitions());
-  std::printf("%-34s %-40s %9s %9s %8s %8s  %s\n", "what", "ours vs theirs", "ours ns", "their ns", "ratio",
-              "target", "");
+  std::printf("%-28s %-30s %9s %9s %7s %9s\n", "what (time per item)", "ours / theirs", "ours ns", "their ns",
+              "ratio", "target");
   int missed = 0;
   for (const Target& t : targets) {
     const auto ours = collector.nanoseconds(t.ours);
     const auto theirs = t.theirs.empty() ? std::optional<double>{} : collector.nanoseconds(t.theirs);
-    const std::string pair = t.theirs.empty() ? t.ours : t.ours + " vs " + t.theirs;
+    const std::string pair = t.theirs.empty() ? shortName(t.ours) : shortName(t.ours) + " / " + shortName(t.theirs);
     if (!ours || (!t.theirs.empty() && !theirs)) {
-      std::printf("%-34s %-40s %9s\n", t.what.c_str(), pair.c_str(), "not run");
+      std::printf("%-28s %-30s %9s\n", t.what.c_str(), pair.c_str(), "not run");
       continue;
     }
     const double oursPerItem = *ours / t.items;
@@ -54,8 +58,10 @@ int printTargets(const MedianCollector& collector, const std::vector<Target>& ta
       const bool met = oursPerItem <= t.limit;
       if (t.judged) verdict = met ? "met" : "NOT met";
       missed += (t.judged && !met) ? 1 : 0;
-      std::printf("%-34s %-40s %9.1f %9s %8s %7s%s  %s\n", t.what.c_str(), pair.c_str(), oursPerItem, "", "", "<=",
-                  (std::to_string(static_cast<int>(t.limit)) + "ns").c_str(), verdict.c_str());
+      char limit[24];
+      std::snprintf(limit, sizeof limit, "<=%.0fns", t.limit);
+      std::printf("%-28s %-30s %9.1f %9s %7s %9s  %s\n", t.what.c_str(), pair.c_str(), oursPerItem, "", "", limit,
+                  verdict.c_str());
       continue;
     }
     const double theirsPerItem = *theirs / t.items;
@@ -65,7 +71,7 @@ int printTargets(const MedianCollector& collector, const std::vector<Target>& ta
     missed += (t.judged && !met) ? 1 : 0;
     char limit[16];
     std::snprintf(limit, sizeof limit, "<=%.2f", t.limit);
-    std::printf("%-34s %-40s %9.1f %9.1f %8.2f %8s  %s\n", t.what.c_str(), pair.c_str(), oursPerItem, theirsPerItem,
+    std::printf("%-28s %-30s %9.1f %9.1f %7.2f %9s  %s\n", t.what.c_str(), pair.c_str(), oursPerItem, theirsPerItem,
                 ratio, t.judged ? limit : "", verdict.c_str());
   }
   return missed;
