@@ -21,6 +21,11 @@
 #include "forexsrs/numtext.h"
 #include "posix_locale_text.h"
 
+// glibc's newlocale (2.36) never frees the search list it builds from
+// LOCPATH, and these tests set LOCPATH; the leak checker would fail the run
+// for it. A leak of our own has no such frame in its stack.
+extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\n"; }
+
 namespace forexsrs {
 namespace {
 
