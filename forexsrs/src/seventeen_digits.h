@@ -1,0 +1,55 @@
+#pragma once
+
+// The first of the two roundings that writing a double makes: the exact
+// value of a positive finite double rounded to 17 significant decimal
+// digits, ties to even. Three ways to get it: an exact 128-bit computation
+// for common magnitudes, a product with a 128-bit power of ten that is
+// accepted only when its error bound proves the rounding, and an exact
+// big-integer computation that always answers. All three give the same
+// digits wherever they answer.
+
+#include <bit>
+#include <cstdint>
+#include <optional>
+
+namespace forexsrs::detail {
+
+inline constexpr std::uint64_t kTenPow16 = 10'000'000'000'000'000ULL;
+inline constexpr std::uint64_t kTenPow17 = 100'000'000'000'000'000ULL;
+
+// value ≈ digits × 10^(exponent - 16), digits in [10^16, 10^17): `exponent`
+// is the decimal exponent of the first digit after the rounding.
+struct Digits17 {
+  std::uint64_t digits = 0;
+  int exponent = 0;
+
+  friend constexpr bool operator==(const Digits17&, const Digits17&) noexcept = default;
+};
+
+// All of these take value = significand × 2^binaryExponent with a
+// significand in [1, 2^53) and a binary exponent in [-1074, 971], which
+// covers every positive finite double.
+
+// floor(log10(2) × (binary exponent of the leading bit)): the decimal
+// exponent of the value or one below it. The paths correct it.
+constexpr int estimateDecimalExponent(std::uint64_t significand, int binaryExponent) noexcept {
+  const int leadingBit = binaryExponent - 1 + static_cast<int>(std::bit_width(significand));
+  // 1292913986 / 2^32 is log10(2) rounded down to ten digits; an arithmetic
+  // shift floors for negative products too.
+  return static_cast<int>((std::int64_t{leadingBit} * 1292913986) >> 32);
+}
+
+// Always answers; slow (a few thousand limb operations).
+Digits17 roundTo17DigitsExact(std::uint64_t significand, int binaryExponent) noexcept;
+
+// Exact in 128 bits; answers for values from about 1E-11 up to 1E17.
+std::optional<Digits17> roundTo17DigitsSmall(std::uint64_t significand, int binaryExponent) noexcept;
+
+// Answers over the whole range unless the value lies too close to a
+// midpoint between two 17-digit values for the table's precision to decide.
+std::optional<Digits17> roundTo17DigitsTable(std::uint64_t significand, int binaryExponent) noexcept;
+
+// The fastest of the three that answers.
+Digits17 roundTo17Digits(std::uint64_t significand, int binaryExponent) noexcept;
+
+}  // namespace forexsrs::detail

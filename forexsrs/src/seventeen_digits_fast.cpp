@@ -1,0 +1,155 @@
+// The two fast ways to the 17-digit rounding, and the choice among the
+// three ways.
+
+#include <array>
+#include <bit>
+#include <cstddef>
+
+#include "powers_of_ten_128.h"
+#include "product_128.h"
+#include "seventeen_digits.h"
+
+namespace forexsrs::detail {
+namespace {
+
+// 5^27 is the largest power of five below 2^63.
+constexpr int kMaxSmallPower = 27;
+
+constexpr std::array<std::uint64_t, kMaxSmallPower + 1> kPowersOfFive = [] {
+  std::array<std::uint64_t, kMaxSmallPower + 1> powers{};
+  powers[0] = 1;
+  for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 5;
+  return powers;
+}();
+
+constexpr std::uint64_t lowMask(int bits) noexcept { return (std::uint64_t{1} << bits) - 1; }
+
+// -1, 0 or 1 as (aHigh:aLow) is below, equal to or above (bHigh:bLow).
+constexpr int compare128(std::uint64_t aHigh, std::uint64_t aLow, std::uint64_t bHigh, std::uint64_t bLow) noexcept {
+  if (aHigh != bHigh) return aHigh < bHigh ? -1 : 1;
+  if (aLow != bLow) return aLow < bLow ? -1 : 1;
+  return 0;
+}
+
+}  // namespace
+
+std::optional<Digits17> roundTo17DigitsSmall(std::uint64_t significand, int binaryExponent) noexcept {
+  int exponent = estimateDecimalExponent(significand, binaryExponent);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    // y = significand × 5^power × 2^(binaryExponent + power), power = 16 - X:
+    // with power at most 27 the first product is exact in 128 bits and the
+    // power of two only moves the binary point.
+    const int power = 16 - exponent;
+    if (power < 0 || power > kMaxSmallPower) return std::nullopt;
+    const Unsigned128 product = multiply(significand, kPowersOfFive[static_cast<std::size_t>(power)]);
+    const int shift = -(binaryExponent + power);
+    std::uint64_t quotient = 0;
+    bool up = false;
+    if (shift <= 0) {
+      // y is an integer; it must stay below 2^63.
+      const int left = -shift;
+      if (product.high != 0 || left >= 63 || (product.low >> (63 - left)) != 0) return std::nullopt;
+      quotient = product.low << left;
+    } else {
+      if (shift >= 128) return std::nullopt;
+      std::uint64_t restHigh = 0, restLow = 0, halfHigh = 0, halfLow = 0;
+      if (shift >= 64) {
+        const int highShift = shift - 64;
+        quotient = product.high >> highShift;
+        restHigh = product.high & lowMask(highShift);
+        restLow = product.low;
+        if (highShift == 0) {
+          halfLow = std::uint64_t{1} << 63;
+        } else {
+          halfHigh = std::uint64_t{1} << (highShift - 1);
+        }
+      } else {
+        if ((product.high >> shift) != 0) return std::nullopt;
+        quotient = (product.low >> shift) | (product.high << (64 - shift));
+        restLow = product.low & lowMask(shift);
+        halfLow = std::uint64_t{1} << (shift - 1);
+      }
+      // The remainder decides: above half rounds up, exactly half goes to
+      // the even neighbour.
+      const int side = compare128(restHigh, restLow, halfHigh, halfLow);
+      up = side > 0 || (side == 0 && (quotient & 1) != 0);
+    }
+    if (quotient >= kTenPow17) {
+      ++exponent;
+      continue;
+    }
+    quotient += up ? 1 : 0;
+    if (quotient < kTenPow16) {
+      --exponent;
+      continue;
+    }
+    if (quotient == kTenPow17) return Digits17{kTenPow16, exponent + 1};
+    return Digits17{quotient, exponent};
+  }
+  return std::nullopt;
+}
+
+std::optional<Digits17> roundTo17DigitsTable(std::uint64_t significand, int binaryExponent) noexcept {
+  // With the significand's top bit at bit 63, the product with a table entry
+  // fills 191 or 192 bits, whatever the magnitude.
+  const int leadingZeros = std::countl_zero(significand);
+  const std::uint64_t normalised = significand << leadingZeros;
+  const int normalisedExponent = binaryExponent - leadingZeros;
+
+  int exponent = estimateDecimalExponent(significand, binaryExponent);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const int power = 16 - exponent;
+    if (power < kMinTablePower || power > kMaxTablePower) return std::nullopt;
+    const PowerOfTen128& ten = powerOfTen128(power);
+
+    // (w2:w1:w0) = normalised × (ten.high:ten.low), all 192 bits.
+    const Unsigned128 lowPart = multiply(normalised, ten.low);
+    const Unsigned128 highPart = multiply(normalised, ten.high);
+    const std::uint64_t w0 = lowPart.low;
+    const std::uint64_t w1 = lowPart.high + highPart.low;
+    const std::uint64_t w2 = highPart.high + (w1 < lowPart.high ? 1 : 0);
+
+    // y' = (w2:w1:w0) × 2^-shift. y' < 10^18 < 2^60 keeps the integer part
+    // within w2; y' >= 10^15 keeps at least one fraction bit in it.
+    const int shift = -(normalisedExponent + ten.binaryExponent);
+    const int highShift = shift - 128;
+    if (highShift < 1 || highShift > 63) return std::nullopt;
+    std::uint64_t quotient = w2 >> highShift;
+    if (quotient >= kTenPow17) {
+      ++exponent;
+      continue;
+    }
+
+    // The table entry is truncated by less than one unit, so the exact
+    // product lies in [w, w + normalised), less than 2^64 above w: the exact
+    // fraction is at least the computed one and less than one unit of w1
+    // above it. Decide only when that whole interval falls on one side of
+    // the midpoint; nothing here can be an exact tie then.
+    const std::uint64_t fractionHigh = w2 & lowMask(highShift);
+    const std::uint64_t halfHigh = std::uint64_t{1} << (highShift - 1);
+    bool up = false;
+    if (fractionHigh > halfHigh || (fractionHigh == halfHigh && (w1 | w0) != 0)) {
+      up = true;
+    } else if (fractionHigh + 1 < halfHigh || (fractionHigh + 1 == halfHigh && w1 != ~std::uint64_t{0})) {
+      up = false;
+    } else {
+      return std::nullopt;
+    }
+    quotient += up ? 1 : 0;
+    if (quotient < kTenPow16) {
+      --exponent;
+      continue;
+    }
+    if (quotient == kTenPow17) return Digits17{kTenPow16, exponent + 1};
+    return Digits17{quotient, exponent};
+  }
+  return std::nullopt;
+}
+
+Digits17 roundTo17Digits(std::uint64_t significand, int binaryExponent) noexcept {
+  if (const auto small = roundTo17DigitsSmall(significand, binaryExponent)) return *small;
+  if (const auto table = roundTo17DigitsTable(significand, binaryExponent)) return *table;
+  return roundTo17DigitsExact(significand, binaryExponent);
+}
+
+}  // namespace forexsrs::detail
