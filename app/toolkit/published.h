@@ -1,0 +1,75 @@
+#pragma once
+
+// What a window class makes reachable by name for its stored layout: its
+// class name, the members that receive the controls the layout creates,
+// and the handlers the layout binds to events.
+
+#include <QObject>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "stored_layout.h"
+
+namespace toolkit {
+
+class TForm;
+using TObject = QObject;
+
+class TPublished {
+ public:
+  // Stores a newly created control in its member; false when the control
+  // is not of the member's type.
+  using FieldSetter = std::function<bool(TForm&, QObject*)>;
+  using Method = std::function<void(TForm&, TObject*)>;
+
+  explicit TPublished(std::string className) : className_(std::move(className)) {}
+
+  template <class Form, class Control>
+  TPublished& field(std::string_view name, Control* Form::*member) {
+    fields_.push_back({std::string(name), [member](TForm& form, QObject* object) {
+                         auto* control = dynamic_cast<Control*>(object);
+                         if (control == nullptr) return false;
+                         static_cast<Form&>(form).*member = control;
+                         return true;
+                       }});
+    return *this;
+  }
+
+  template <class Form>
+  TPublished& method(std::string_view name, void (Form::*handler)(TObject*)) {
+    methods_.push_back({std::string(name), [handler](TForm& form, TObject* sender) {
+                          (static_cast<Form&>(form).*handler)(sender);
+                        }});
+    return *this;
+  }
+
+  const std::string& className() const noexcept { return className_; }
+
+  // Both lookups ignore letter case; null when the name is not published.
+  const FieldSetter* findField(std::string_view name) const { return find(fields_, name); }
+  const Method* findMethod(std::string_view name) const { return find(methods_, name); }
+
+ private:
+  template <class T>
+  struct Entry {
+    std::string name;
+    T item;
+  };
+
+  template <class T>
+  static const T* find(const std::vector<Entry<T>>& entries, std::string_view name) {
+    for (const Entry<T>& entry : entries) {
+      if (SameName(entry.name, name)) return &entry.item;
+    }
+    return nullptr;
+  }
+
+  std::string className_;
+  std::vector<Entry<FieldSetter>> fields_;
+  std::vector<Entry<Method>> methods_;
+};
+
+}  // namespace toolkit
