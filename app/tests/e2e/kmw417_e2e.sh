@@ -25,8 +25,9 @@ readonly kCaptionPattern='^KMW417, Units\. Vers:16 May 16$'
 app_title=$(basename "$app")
 app_title=${app_title%.*}
 readonly kDialogPattern="^${app_title}\$"
-# Where Label1 sits in the client area, with room to grow to the right.
-readonly kLabelArea=(32 40 300 16)
+# Where Label1 sits in the client area, with room to grow to the right up
+# to the buttons at x 216.
+readonly kLabelArea=(32 40 180 16)
 
 main_window=""
 error_dialog=""
@@ -154,6 +155,15 @@ open_overflow_dialog() {
   e2e_type "$main_window" 1.5e308
   e2e_wait_window "$kDialogPattern" 10
   error_dialog=$E2E_WINDOW
+  # The dialog stands centred on the 1024x768 screen.
+  local info x y w h
+  info=$(xwininfo -id "$error_dialog")
+  x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
+  y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
+  w=$(awk '/Width:/ {print $2}' <<<"$info")
+  h=$(awk '/Height:/ {print $2}' <<<"$info")
+  [ $(((2 * x + w - 1024) ** 2)) -le 4 ] && [ $(((2 * y + h - 768) ** 2)) -le 4 ] ||
+    e2e_fail "the error dialog ${w}x${h}+${x}+${y} is not centred on the screen"
   e2e_note "error dialog '$(xdotool getwindowname "$error_dialog")' shown"
 }
 
