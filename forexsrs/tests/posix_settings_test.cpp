@@ -23,8 +23,11 @@
 
 // glibc's newlocale (2.36) never frees the search list it builds from
 // LOCPATH, and these tests set LOCPATH; the leak checker would fail the run
-// for it. A leak of our own has no such frame in its stack.
-extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\n"; }
+// for it. A leak of our own has no such frame in its stack. The hook's name is
+// the leak checker's, reserved or not.
+extern "C" const char* __lsan_default_suppressions() {  // NOLINT(bugprone-reserved-identifier)
+  return "leak:__argz_add_sep\n";
+}
 
 namespace forexsrs {
 namespace {
@@ -90,9 +93,9 @@ TEST(LocaleTextForms, Utf16SplitsCodePointsBeyondTheBasicPlane) {
 
 TEST(LocaleTextForms, Windows1252UsesTheCodePageAndMarksWhatItLacks) {
   const std::map<char32_t, unsigned char> expected = {
-      {U'A', 0x41},      {U'\u007F', 0x7F}, {U'\u20AC', 0x80}, {U'\u201A', 0x82}, {U'\u0152', 0x8C},
-      {U'\u2019', 0x92}, {U'\u2014', 0x97}, {U'\u0178', 0x9F}, {U'\u0081', 0x81}, {U'\u00A0', 0xA0},
-      {U'\u00B7', 0xB7}, {U'\u00FF', 0xFF}, {U'\u0080', '?'},  {U'\u0100', '?'},  {U'\u202F', '?'},
+      {U'A', 0x41},      {U'\u007F', 0x7F}, {U'\u20AC', 0x80},    {U'\u201A', 0x82}, {U'\u0152', 0x8C},
+      {U'\u2019', 0x92}, {U'\u2014', 0x97}, {U'\u0178', 0x9F},    {U'\u0081', 0x81}, {U'\u00A0', 0xA0},
+      {U'\u00B7', 0xB7}, {U'\u00FF', 0xFF}, {U'\u0080', '?'},     {U'\u0100', '?'},  {U'\u202F', '?'},
       {U'\u066B', '?'},  {U'\u2009', '?'},  {U'\U0001F600', '?'},
   };
   for (const auto& [codePoint, byte] : expected) {
@@ -184,7 +187,7 @@ class PosixLocaleTest : public ::testing::Test {
 
 struct LocaleCase {
   const char* name;  // as LC_ALL names it
-  bool needsBuild;  // false for the built-in locales and one that is not installed
+  bool needsBuild;   // false for the built-in locales and one that is not installed
   std::u16string wideDecimal;
   std::u16string wideThousand;
   std::string narrowDecimal;
@@ -244,7 +247,8 @@ TEST_P(RealLocaleTest, GivesTheLocaleSeparators) {
 
 std::string localeTestName(const ::testing::TestParamInfo<LocaleCase>& info) {
   std::string name;
-  for (const char* p = info.param.name; *p != '\0'; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  for (const char* p = info.param.name; *p != '\0'; ++p)
+    name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
   return name;
 }
 
