@@ -36,7 +36,7 @@ class Rng {
 
 // Rounds a run of significant digits to at most 28, half to even on the
 // dropped ones; returns the kept digits and how many places were dropped.
-std::pair<std::string, int> roundTo28(std::string digits) {
+std::pair<std::string, int> roundTo28(const std::string& digits) {
   if (digits.size() <= kKeptDigits) return {digits, 0};
   std::string kept = digits.substr(0, kKeptDigits);
   const std::string rest = digits.substr(kKeptDigits);
@@ -121,8 +121,9 @@ NumberText text255(Rng& rng, int kind) {
       return compose(false, rng.digits(kLength, true), false, "", std::nullopt);
     case 1: {  // a fraction below 1e-200 written out with its zeros
       const int zeros = rng.between(200, 240);
-      return compose(false, "0", true, std::string(static_cast<std::size_t>(zeros), '0') +
-                                           rng.digits(kLength - 2 - zeros, true), std::nullopt);
+      return compose(false, "0", true,
+                     std::string(static_cast<std::size_t>(zeros), '0') + rng.digits(kLength - 2 - zeros, true),
+                     std::nullopt);
     }
     default: {  // digits on both sides of the point and an exponent near the low end
       const int exponent = rng.between(-4900, -4700);
@@ -135,22 +136,27 @@ NumberText text255(Rng& rng, int kind) {
 
 NumberText extremeText(Rng& rng, std::size_t i) {
   switch (i % 6) {
-    case 0: return scaled(rng, 4900, 4931);     // large, still finite
-    case 1: return scaled(rng, 4933, 4999);     // beyond the largest finite value
-    case 2: return scaled(rng, -4931, -4900);   // small, still normal
-    case 3: return scaled(rng, -4950, -4933);   // denormal
-    case 4: return scaled(rng, -4990, -4952);   // below the smallest denormal
-    default: return text255(rng, static_cast<int>((i / 6) % 3));
+    case 0:
+      return scaled(rng, 4900, 4931);  // large, still finite
+    case 1:
+      return scaled(rng, 4933, 4999);  // beyond the largest finite value
+    case 2:
+      return scaled(rng, -4931, -4900);  // small, still normal
+    case 3:
+      return scaled(rng, -4950, -4933);  // denormal
+    case 4:
+      return scaled(rng, -4990, -4952);  // below the smallest denormal
+    default:
+      return text255(rng, static_cast<int>((i / 6) % 3));
   }
 }
 
 }  // namespace
 
 std::vector<NumberText> typicalAmounts() {
-  std::vector<NumberText> v{compose(false, "12", true, "5", std::nullopt),
-                            compose(false, "1234", true, "56", std::nullopt),
-                            compose(false, "0", true, "666", std::nullopt),
-                            compose(true, "7", false, "", std::nullopt)};
+  std::vector<NumberText> v{
+      compose(false, "12", true, "5", std::nullopt), compose(false, "1234", true, "56", std::nullopt),
+      compose(false, "0", true, "666", std::nullopt), compose(true, "7", false, "", std::nullopt)};
   Rng rng(0x4B4D57343137ULL);
   while (v.size() < kSetSize) v.push_back(typicalAmount(rng));
   return v;

@@ -252,8 +252,7 @@ int main(int argc, char** argv) {
   // on the command line come later and win.
   std::vector<char*> args{argv[0]};
   std::string defaults[] = {"--benchmark_repetitions=15", "--benchmark_min_time=0.05",
-                            "--benchmark_enable_random_interleaving=true",
-                            "--benchmark_report_aggregates_only=true"};
+                            "--benchmark_enable_random_interleaving=true", "--benchmark_report_aggregates_only=true"};
   for (std::string& d : defaults) args.push_back(d.data());
   std::string plain = "--benchmark_color=false";  // colour codes only on a terminal
   if (isatty(STDOUT_FILENO) == 0) args.push_back(plain.data());

@@ -18,6 +18,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +31,14 @@ namespace {
 
 constexpr int kMapTimeoutMs = 30000;
 constexpr int kCloseTimeoutMs = 5000;
+
+// A decimal integer at the start of `text` (after blanks), or 0.
+long long integerAt(const char* text) {
+  while (*text == ' ' || *text == '\t') ++text;
+  long long value = 0;
+  std::from_chars(text, text + std::strlen(text), value);
+  return value;
+}
 
 double nowMs() {
   timespec t{};
@@ -56,8 +65,8 @@ std::optional<double> cpuMs(pid_t pid) {
   long long stime = 0;
   // After the command come state (field 3) ... utime (14) and stime (15).
   for (int i = 3; i <= 15 && fields >> field; ++i) {
-    if (i == 14) utime = std::atoll(field.c_str());
-    if (i == 15) stime = std::atoll(field.c_str());
+    if (i == 14) utime = integerAt(field.c_str());
+    if (i == 15) stime = integerAt(field.c_str());
   }
   return static_cast<double>(utime + stime) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
@@ -66,7 +75,7 @@ long statusKb(pid_t pid, const char* key) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/status");
   std::string line;
   while (std::getline(in, line)) {
-    if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + std::strlen(key));
+    if (line.rfind(key, 0) == 0) return static_cast<long>(integerAt(line.c_str() + std::strlen(key)));
   }
   return -1;
 }
@@ -78,8 +87,8 @@ std::optional<long> windowPid(Display* display, Window window, Atom netWmPid) {
   unsigned long after = 0;
   unsigned char* data = nullptr;
   std::optional<long> pid;
-  if (XGetWindowProperty(display, window, netWmPid, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
-                         &data) == Success &&
+  if (XGetWindowProperty(display, window, netWmPid, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
+          Success &&
       data != nullptr && format == 32 && count == 1) {
     pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
   }
@@ -105,9 +114,9 @@ int main(int argc, char** argv) {
       break;
     }
     if (arg == "--idle" && first + 1 < argc) {
-      idleSeconds = std::atol(argv[++first]);
+      idleSeconds = static_cast<long>(integerAt(argv[++first]));
     } else if (arg == "--settle" && first + 1 < argc) {
-      settleMs = std::atol(argv[++first]);
+      settleMs = static_cast<long>(integerAt(argv[++first]));
     } else {
       return usage();
     }

@@ -7,10 +7,14 @@ namespace {
 
 double toNanoseconds(double value, benchmark::TimeUnit unit) {
   switch (unit) {
-    case benchmark::kNanosecond: return value;
-    case benchmark::kMicrosecond: return value * 1e3;
-    case benchmark::kMillisecond: return value * 1e6;
-    case benchmark::kSecond: return value * 1e9;
+    case benchmark::kNanosecond:
+      return value;
+    case benchmark::kMicrosecond:
+      return value * 1e3;
+    case benchmark::kMillisecond:
+      return value * 1e6;
+    case benchmark::kSecond:
+      return value * 1e9;
   }
   return value;
 }
@@ -41,8 +45,8 @@ std::optional<double> MedianCollector::nanoseconds(const std::string& name) cons
 
 int printTargets(const MedianCollector& collector, const std::vector<Target>& targets) {
   std::printf("\nMedians of %d repetition(s), one run; ratio = our time / their time\n", collector.repetitions());
-  std::printf("%-28s %-30s %9s %9s %7s %9s\n", "what (time per item)", "ours / theirs", "ours ns", "their ns",
-              "ratio", "target");
+  std::printf("%-28s %-30s %9s %9s %7s %9s\n", "what (time per item)", "ours / theirs", "ours ns", "their ns", "ratio",
+              "target");
   int missed = 0;
   for (const Target& t : targets) {
     const auto ours = collector.nanoseconds(t.ours);

@@ -2,6 +2,7 @@
 
 #include <locale.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -26,8 +27,7 @@ forexsrs::Extended bitsOf(long double value) {
   std::uint64_t significand = 0;
   std::uint16_t signExponent = 0;
   std::memcpy(&significand, &value, sizeof significand);
-  std::memcpy(&signExponent, reinterpret_cast<const unsigned char*>(&value) + sizeof significand,
-              sizeof signExponent);
+  std::memcpy(&signExponent, reinterpret_cast<const unsigned char*>(&value) + sizeof significand, sizeof signExponent);
   return {(signExponent & 0x8000U) != 0, static_cast<std::uint16_t>(signExponent & 0x7FFFU), significand};
 }
 
@@ -59,7 +59,10 @@ std::string expectedFloatToStr(double value) {
   std::snprintf(buffer, sizeof buffer, "%.16e", std::fabs(value));
   std::string digits(1, buffer[0]);
   digits.append(buffer + 2, 16);
-  int exponent = std::atoi(std::strchr(buffer, 'e') + 1);
+  const char* e = std::strchr(buffer, 'e') + 1;
+  if (*e == '+') ++e;  // from_chars takes no plus sign
+  int exponent = 0;
+  std::from_chars(e, buffer + std::strlen(buffer), exponent);
 
   const bool up = digits[15] >= '5';
   digits.resize(15);
