@@ -137,6 +137,8 @@ class TTestForm : public toolkit::TForm {
   std::function<void(const std::string&)> onDestroy;
   // What the program-wide reference named while FormCreate ran.
   static TTestForm* reference;
+  // Set: every FormCreate fails with it (the window does not exist before).
+  static std::function<void()> createFailure;
   TTestForm* referenceDuringCreate = nullptr;
 
   ~TTestForm() override {
@@ -147,6 +149,7 @@ class TTestForm : public toolkit::TForm {
     referenceDuringCreate = reference;
     log.push_back("create");
     if (failInCreate) failInCreate();
+    if (createFailure) createFailure();
     log.push_back("create done");
   }
   void buActionClick(toolkit::TObject*) {
@@ -174,6 +177,7 @@ class TTestForm : public toolkit::TForm {
 };
 
 inline TTestForm* TTestForm::reference = nullptr;
+inline std::function<void()> TTestForm::createFailure;
 
 // Its layout, stored under a name in other letter case than the class.
 inline toolkit::StoredLayout testFormLayout(std::string_view storedName = "TTESTFORM") {
