@@ -132,6 +132,10 @@ TEST(WritingDifferential, ExactTiesAtTheSeventeenthDigit) {
   }
   // The generator must really produce ties, or this test tests nothing.
   EXPECT_EQ(checker.ties, generated);
+  // Within its error bound a tie looks like a near-tie, so the table path
+  // must leave every one to an exact path rather than guess.
+  EXPECT_EQ(checker.tableAnswers, 0U);
+  EXPECT_EQ(checker.smallAnswers, generated);
 }
 
 // Values next to the boundaries of both roundings across the whole range:

@@ -48,15 +48,31 @@ class DecimalNumber {
     if (count > 0) multiplyAdd(std::uint32_t{1} << count);
   }
 
-  void multiplyByPowerOfFive(int count) {
-    for (; count >= 13; count -= 13) multiplyAdd(1'220'703'125);  // 5^13
-    for (; count > 0; --count) multiplyAdd(5);
-  }
-
   void multiplyByPowerOfTen(int count) {
     if (limbs_.empty()) return;
     for (; count >= 9; count -= 9) limbs_.insert(limbs_.begin(), 0U);
     for (; count > 0; --count) multiplyAdd(10);
+  }
+
+  // Schoolbook product.
+  friend DecimalNumber operator*(const DecimalNumber& a, const DecimalNumber& b) {
+    DecimalNumber product(0);
+    product.limbs_.assign(a.limbs_.size() + b.limbs_.size(), 0);
+    for (std::size_t i = 0; i < a.limbs_.size(); ++i) {
+      std::uint64_t carry = 0;
+      for (std::size_t j = 0; j < b.limbs_.size(); ++j) {
+        const std::uint64_t t = std::uint64_t{a.limbs_[i]} * b.limbs_[j] + product.limbs_[i + j] + carry;
+        carry = t / kBase;
+        product.limbs_[i + j] = static_cast<std::uint32_t>(t - carry * kBase);
+      }
+      for (std::size_t k = i + b.limbs_.size(); carry != 0; ++k) {
+        const std::uint64_t t = product.limbs_[k] + carry;
+        carry = t / kBase;
+        product.limbs_[k] = static_cast<std::uint32_t>(t - carry * kBase);
+      }
+    }
+    while (!product.limbs_.empty() && product.limbs_.back() == 0) product.limbs_.pop_back();
+    return product;
   }
 
   std::string digits() const {
@@ -89,6 +105,17 @@ struct ExactDecimal {
   int exponent = 0;
 };
 
+// 2^count or 5^count, each made once by repeated multiplication.
+inline const DecimalNumber& powerOf(std::uint32_t base, int count) {
+  static std::vector<DecimalNumber> twos{DecimalNumber(1)}, fives{DecimalNumber(1)};
+  std::vector<DecimalNumber>& powers = base == 2 ? twos : fives;
+  while (powers.size() <= static_cast<std::size_t>(count)) {
+    powers.push_back(powers.back());
+    powers.back().multiplyAdd(base);
+  }
+  return powers[static_cast<std::size_t>(count)];
+}
+
 inline ExactDecimal exactDecimal(double value) {
   const auto bits = std::bit_cast<std::uint64_t>(value);
   const int biased = static_cast<int>((bits >> 52) & 0x7FF);
@@ -98,15 +125,10 @@ inline ExactDecimal exactDecimal(double value) {
     significand |= std::uint64_t{1} << 52;
     binaryExponent = biased - 1075;
   }
-  DecimalNumber number(significand);
-  int decimalShift = 0;
-  if (binaryExponent >= 0) {
-    number.multiplyByPowerOfTwo(binaryExponent);
-  } else {
-    // m / 2^k = m × 5^k / 10^k
-    number.multiplyByPowerOfFive(-binaryExponent);
-    decimalShift = binaryExponent;
-  }
+  // m × 2^e, or m / 2^k = m × 5^k / 10^k; the powers are kept once made.
+  const DecimalNumber number =
+      DecimalNumber(significand) * (binaryExponent >= 0 ? powerOf(2, binaryExponent) : powerOf(5, -binaryExponent));
+  const int decimalShift = binaryExponent >= 0 ? 0 : binaryExponent;
   ExactDecimal exact{number.digits(), 0};
   exact.exponent = static_cast<int>(exact.digits.size()) - 1 + decimalShift;
   return exact;
