@@ -19,8 +19,7 @@ std::uint16_t readLe16(const QByteArray& data, qsizetype at) {
 }
 
 std::uint32_t readLe32(const QByteArray& data, qsizetype at) {
-  return static_cast<std::uint32_t>(readLe16(data, at)) |
-         (static_cast<std::uint32_t>(readLe16(data, at + 2)) << 16);
+  return static_cast<std::uint32_t>(readLe16(data, at)) | (static_cast<std::uint32_t>(readLe16(data, at + 2)) << 16);
 }
 
 }  // namespace
