@@ -44,6 +44,7 @@ if [ ! -x "$closer" ] || [ "$root/app/tests/e2e/send_wm_delete_window.cpp" -nt "
   c++ -std=c++20 -O2 -o "$closer" "$root/app/tests/e2e/send_wm_delete_window.cpp" -lX11
 fi
 
+# shellcheck source=app/tests/e2e/e2e_lib.sh
 source "$root/app/tests/e2e/e2e_lib.sh"
 e2e_start_xserver
 e2e_start_app "$app"

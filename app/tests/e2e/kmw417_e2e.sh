@@ -17,6 +17,7 @@ set -euo pipefail
 test_case=$1
 app=$2
 send_wm_delete_window=$3
+# shellcheck source=app/tests/e2e/e2e_lib.sh
 source "$(dirname "$0")/e2e_lib.sh"
 
 readonly kCaption='KMW417, Units. Vers:16 May 16'
