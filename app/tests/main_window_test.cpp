@@ -1,0 +1,308 @@
+// The main window as a user meets it: started the way the program starts
+// it, driven with real keys and clicks, its dialogs answered, its controls
+// found the way a screen reader finds them.
+
+#include <QAccessible>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+#include "fake_regional_settings.h"
+#include "forexsrs/numtext.h"
+#include "gui_test_support.h"
+#include "kmw417u1.h"
+#include "toolkit/toolkit_errors.h"
+
+using testing_support::Answer;
+using testing_support::clickOn;
+using testing_support::DialogAnswerer;
+
+namespace {
+
+const QString kErrorTail =
+    QStringLiteral("\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.");
+
+// The control whose accessible name is `name`, searched among the window's
+// accessible children.
+QWidget* controlNamed(QWidget* window, const QString& name, QAccessible::Role role) {
+  QAccessibleInterface* root = QAccessible::queryAccessibleInterface(window);
+  if (root == nullptr) return nullptr;
+  for (int i = 0; i < root->childCount(); ++i) {
+    QAccessibleInterface* child = root->child(i);
+    if (child != nullptr && child->role() == role && child->text(QAccessible::Name) == name) {
+      return qobject_cast<QWidget*>(child->object());
+    }
+  }
+  return nullptr;
+}
+
+QString labelSeen() {
+  QAccessibleInterface* label = QAccessible::queryAccessibleInterface(KMW417f1->Label1);
+  return label->text(QAccessible::Name);
+}
+
+void typeKeys(const QString& keys) { testing_support::typeInto(KMW417f1, keys); }
+
+int visibleMessageBoxes() {
+  int count = 0;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (qobject_cast<QMessageBox*>(window) != nullptr && window->isVisible()) ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<toolkit::TApplication> app_;
+  std::optional<int> endedWith_;
+
+  // Starts the program as its entry does and runs `body` once the main
+  // window is shown and active; the window is then closed as by its close
+  // button, which ends the loop.
+  template <class Body>
+  void withRunningProgram(Body body) {
+    app_->CreateForm(KMW417f1);
+    bool ran = false;
+    QTimer::singleShot(0, KMW417f1, [&] {
+      struct CloseAtEnd {
+        ~CloseAtEnd() { KMW417f1->close(); }
+      } closeAtEnd;
+      QVERIFY(QTest::qWaitForWindowActive(KMW417f1));
+      ran = true;
+      body();
+    });
+    app_->Run();
+    QVERIFY(ran);
+  }
+
+ private slots:
+  void init() {
+    forexsrs::DefaultFormatSettings = forexsrs::TFormatSettings{};
+    toolkit::RequireDerivedFormResource = true;
+    endedWith_.reset();
+    app_ = std::make_unique<toolkit::TApplication>();
+    app_->SetProcessEnd([this](int status) { endedWith_ = status; });
+    app_->Initialize();
+  }
+  void cleanup() {
+    app_.reset();
+    forexsrs::DefaultFormatSettings = forexsrs::TFormatSettings{};
+  }
+
+  void startUpState() {
+    withRunningProgram([] {
+      QCOMPARE(KMW417f1->windowTitle(), QStringLiteral("KMW417, Units. Vers:16 May 16"));
+      QCOMPARE(KMW417f1->geometry(), QRect(13, 128, 352, 188));
+      QVERIFY(!KMW417f1->windowIcon().isNull());
+      QCOMPARE(QApplication::focusWidget(), KMW417f1->Edit1);
+      QCOMPARE(KMW417f1->Edit1->selectedText(), QStringLiteral("Edit1"));
+      QCOMPARE(labelSeen(), QStringLiteral("Label1"));
+      QCOMPARE(KMW417f1->meErrCodes->Text(), std::string("meErrCodes"));
+      QCOMPARE(QApplication::activeModalWidget(), nullptr);
+      QCOMPARE(visibleMessageBoxes(), 0);
+    });
+    // Closing the window ended the loop; only that gives status 0.
+    QVERIFY(app_->Terminated());
+    QCOMPARE(app_->ExitStatus(), 0);
+    QVERIFY(!endedWith_.has_value());
+  }
+
+  void storedLayout_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("tabOrder");
+    QTest::newRow("Edit1") << "Edit1" << QRect(24, 8, 80, 0) << "Edit1" << 0;
+    QTest::newRow("buReportSubUnitVersion") << "buReportSubUnitVersion" << QRect(216, 8, 118, 25) << "SubUnit Version" << 1;
+    QTest::newRow("meErrCodes") << "meErrCodes" << QRect(32, 112, 208, 64) << "meErrCodes" << 2;
+    QTest::newRow("buListCodeDoc") << "buListCodeDoc" << QRect(216, 40, 118, 25) << "List Err Codes" << 3;
+    QTest::newRow("buTwoStrings") << "buTwoStrings" << QRect(216, 72, 118, 25) << "Demo Two Strings" << 4;
+    QTest::newRow("Label1") << "Label1" << QRect(32, 40, 0, 0) << "Label1" << -1;
+  }
+  void storedLayout() {
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+    QFETCH(int, tabOrder);
+    app_->CreateForm(KMW417f1);
+    auto* widget = KMW417f1->findChild<QWidget*>(name);
+    QVERIFY(widget != nullptr);
+    auto* control = dynamic_cast<toolkit::TControl*>(widget);
+    QVERIFY(control != nullptr);
+    QCOMPARE(widget->pos(), geometry.topLeft());
+    // Zero stands for a size that follows the font or the caption.
+    if (geometry.width() > 0) QCOMPARE(widget->width(), geometry.width());
+    if (geometry.height() > 0) QCOMPARE(widget->height(), geometry.height());
+    if (geometry.size().isEmpty()) QCOMPARE(widget->height(), widget->sizeHint().height());
+    QString shown;
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) shown = edit->text();
+    if (auto* label = qobject_cast<QLabel*>(widget)) shown = label->text();
+    if (auto* button = qobject_cast<QPushButton*>(widget)) shown = button->text();
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(widget)) shown = memo->toPlainText();
+    QCOMPARE(shown, text);
+    QCOMPARE(control->TabOrder.value_or(-1), tabOrder);
+    // Only the label stores ParentColor, and stores it off.
+    QCOMPARE(control->ParentColor, name != "Label1");
+  }
+
+  void typingConvertsAtOnce() {
+    withRunningProgram([] {
+      typeKeys("1");
+      QCOMPARE(KMW417f1->Edit1->text(), QStringLiteral("1"));
+      QCOMPARE(labelSeen(), QStringLiteral("1.5015015015015"));
+      typeKeys("2.5");
+      QCOMPARE(labelSeen(), QStringLiteral("18.7687687687688"));
+      // The label fits its caption on one line from its corner on.
+      QCOMPARE(KMW417f1->Label1->pos(), QPoint(32, 40));
+      QCOMPARE(KMW417f1->Label1->size(), KMW417f1->Label1->sizeHint());
+      QVERIFY(!KMW417f1->Label1->wordWrap());
+    });
+  }
+
+  void textThatIsNoNumberCannotConvert() {
+    withRunningProgram([] {
+      // The caret after "Edit1", then "2".
+      QTest::keyClick(KMW417f1->windowHandle(), Qt::Key_End);
+      typeKeys("2");
+      QCOMPARE(KMW417f1->Edit1->text(), QStringLiteral("Edit12"));
+      QCOMPARE(labelSeen(), QStringLiteral("Cannot convert"));
+      typeKeys("");
+      QTest::keyClick(KMW417f1->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+      typeKeys("7");
+      QCOMPARE(labelSeen(), QStringLiteral("10.5105105105105"));
+      QTest::keyClick(KMW417f1->windowHandle(), Qt::Key_Backspace);
+      QCOMPARE(KMW417f1->Edit1->text(), QString());
+      QCOMPARE(labelSeen(), QStringLiteral("Cannot convert"));
+    });
+  }
+
+  void listErrCodesReplacesTheMemo() {
+    withRunningProgram([] {
+      clickOn(KMW417f1->meErrCodes);
+      typeKeys("typed");
+      QWidget* list = controlNamed(KMW417f1, QStringLiteral("List Err Codes"), QAccessible::Button);
+      QVERIFY(list != nullptr);
+      clickOn(list);
+      clickOn(list);
+      QCOMPARE(KMW417f1->meErrCodes->Lines().Count(), 2);
+      QCOMPARE(KMW417f1->meErrCodes->Text(), std::string("Code 0: NoErr\nCode 1: Exch rate=zero not allowed."));
+    });
+  }
+
+  void demoTwoStringsShowsTwoDialogsInTurn() {
+    withRunningProgram([] {
+      std::vector<int> openAtOnce;
+      DialogAnswerer answerer({Answer::ClickOk, Answer::Escape},
+                              [&](QMessageBox&) { openAtOnce.push_back(visibleMessageBoxes()); });
+      clickOn(controlNamed(KMW417f1, QStringLiteral("Demo Two Strings"), QAccessible::Button));
+      QCOMPARE(answerer.seen.size(), std::size_t{2});
+      QCOMPARE(answerer.seen[0].text, QStringLiteral("Value returned in sDollars: 100"));
+      QCOMPARE(answerer.seen[1].text, QStringLiteral("Value returned in sEuros: 85"));
+      QCOMPARE(openAtOnce, (std::vector<int>{1, 1}));
+      QCOMPARE(answerer.seen[0].caption, QStringLiteral("main_window_test"));
+      QCOMPARE(answerer.seen[0].owner, KMW417f1);
+    });
+  }
+
+  void subUnitVersionShowsOneDialog() {
+    withRunningProgram([] {
+      DialogAnswerer answerer({Answer::Enter, Answer::Enter});
+      clickOn(controlNamed(KMW417f1, QStringLiteral("SubUnit Version"), QAccessible::Button));
+      QTest::qWait(100);
+      QCOMPARE(answerer.seen.size(), std::size_t{1});
+      QCOMPARE(answerer.seen[0].text, QStringLiteral("Version of ForExSRs unit used in this is: 16 May 16"));
+      QCOMPARE(answerer.seen[0].icon, QMessageBox::NoIcon);
+      // The focus is back on the button that opened it.
+      QCOMPARE(QApplication::focusWidget(), KMW417f1->buReportSubUnitVersion);
+    });
+  }
+
+  void resizingMovesNoControl() {
+    withRunningProgram([] {
+      std::vector<QRect> before;
+      for (toolkit::TControl* control : KMW417f1->controls()) before.push_back(control->widget().geometry());
+      for (QSize size : {QSize(700, 500), QSize(150, 100)}) {
+        KMW417f1->resize(size);
+        QTest::qWait(20);
+        for (std::size_t i = 0; i < before.size(); ++i) QCOMPARE(KMW417f1->controls()[i]->widget().geometry(), before[i]);
+      }
+    });
+  }
+
+  void overflowIsReportedAndTheWindowStaysUsable() {
+    withRunningProgram([] {
+      typeKeys("1.5e30");
+      const QString before = labelSeen();
+      DialogAnswerer answerer({Answer::ClickOk});
+      typeKeys("8");
+      QCOMPARE(answerer.seen.size(), std::size_t{1});
+      QCOMPARE(answerer.seen[0].text, "Floating point overflow." + kErrorTail);
+      QCOMPARE(answerer.seen[0].icon, QMessageBox::Critical);
+      // The label keeps what it showed before the failed change.
+      QCOMPARE(labelSeen(), before);
+      QVERIFY(QTest::qWaitForWindowActive(KMW417f1));
+      QCOMPARE(QApplication::focusWidget(), KMW417f1->Edit1);
+      // The focus came back by the keyboard's way, so the text is selected
+      // and the next key replaces it.
+      typeKeys("2");
+      QCOMPARE(labelSeen(), QStringLiteral("3.003003003003"));
+    });
+    QVERIFY(!endedWith_.has_value());
+  }
+
+  void cancellingTheOverflowEndsTheProgram() {
+    withRunningProgram([this] {
+      typeKeys("1.5e30");
+      {
+        DialogAnswerer answerer({Answer::ClickCancel});
+        typeKeys("8");
+        QCOMPARE(answerer.seen.size(), std::size_t{1});
+      }
+      QCOMPARE(endedWith_, std::optional<int>(toolkit::kErrorExitStatus));
+      // Nothing of the program runs any more.
+      const QString before = labelSeen();
+      KMW417f1->Edit1->setText("1");
+      QCOMPARE(labelSeen(), before);
+    });
+  }
+
+  void settingsChangeReloadsTheSeparators() {
+    forexsrs::fakes::FakeRegionalSettings settings;
+    settings.narrowDecimal = ",";
+    settings.narrowThousand = ".";
+    app_->SetRegionalSettingsSource(settings);
+    withRunningProgram([&settings] {
+      typeKeys("1");
+      QCOMPARE(labelSeen(), QStringLiteral("1.5015015015015"));
+      QCOMPARE(settings.calls, std::string());
+      QEvent notification(QEvent::ThemeChange);
+      QCoreApplication::sendEvent(KMW417f1, &notification);
+      typeKeys(",5");
+      QCOMPARE(labelSeen(), QStringLiteral("2,25225225225225"));
+    });
+  }
+
+  void missingLayoutFailsWithTheClassName() {
+    const toolkit::LayoutList empty;
+    app_->SetLayoutStore(empty);
+    bool raised = false;
+    try {
+      app_->CreateForm(KMW417f1);
+    } catch (const toolkit::EResNotFound& error) {
+      raised = true;
+      QCOMPARE(error.message(), std::string("Form resource TKMW417f1 not found. For resourceless forms CreateNew "
+                                            "constructor must be used. See the global variable "
+                                            "RequireDerivedFormResource."));
+    }
+    QVERIFY(raised);
+    QCOMPARE(KMW417f1, nullptr);
+  }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
