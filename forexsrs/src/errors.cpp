@@ -8,8 +8,7 @@
 
 namespace forexsrs {
 
-Exception::Exception(std::string kind, std::string message)
-    : kind_(std::move(kind)), message_(std::move(message)) {}
+Exception::Exception(std::string kind, std::string message) : kind_(std::move(kind)), message_(std::move(message)) {}
 
 const char* Exception::what() const noexcept { return message_.c_str(); }
 

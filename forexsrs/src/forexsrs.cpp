@@ -21,8 +21,7 @@ bool boIniCalled = false;
 
 constexpr std::uint8_t kHighestUsedErrorCode = 1;
 
-constexpr std::string_view kNotInitialised =
-    "sCalcUSD called before\rIniForEx called.\rNot allowed.";
+constexpr std::string_view kNotInitialised = "sCalcUSD called before\rIniForEx called.\rNot allowed.";
 static_assert(kNotInitialised.size() == 52);
 
 constexpr std::string_view kCannotConvert = "Cannot convert";
@@ -33,12 +32,10 @@ struct ErrorTexts {
 };
 
 constexpr ErrorTexts kNoError{"NoErr", "No error seen during subroutine call"};
-constexpr ErrorTexts kZeroRate{
-    "Exch rate=zero not allowed.",
-    "Setting exchange rate to zero not possible because divisions by zero would arise."};
+constexpr ErrorTexts kZeroRate{"Exch rate=zero not allowed.",
+                               "Setting exchange rate to zero not possible because divisions by zero would arise."};
 constexpr ErrorTexts kUnrecognised{
-    "Unrecognized err",
-    "The coding of the sub-unit needs revision to handle an as-yet un-provided for error code."};
+    "Unrecognized err", "The coding of the sub-unit needs revision to handle an as-yet un-provided for error code."};
 
 }  // namespace
 

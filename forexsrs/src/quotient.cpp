@@ -18,6 +18,7 @@ constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << 52;
 constexpr int kExponentBias = 1023;
 constexpr int kMinNormalExponent = -1022;
 constexpr int kMaxExponent = 1023;
+constexpr std::uint64_t kMaxBiasedExponent = kMaxExponent + kExponentBias;
 
 // A double taken apart. For a finite non-zero value, significand has its
 // leading bit at bit 52 (subnormals are normalised here) and the value is
@@ -147,9 +148,9 @@ double roundToDouble(const Extended64& value, bool negative) {
   if (value.exponent >= kMinNormalExponent) {
     const std::uint64_t significand = roundShiftRight(value.significand, 11);  // up to 2^53
     // Adding rather than or-ing lets a carry to 2^53 step the exponent up.
-    const std::uint64_t magnitude =
-        (static_cast<std::uint64_t>(value.exponent + kExponentBias) << 52) + (significand - kHiddenBit);
-    if ((magnitude >> 52) > static_cast<std::uint64_t>(kMaxExponent + kExponentBias)) throw EOverflow();
+    const int biasedExponent = value.exponent + kExponentBias;  // at least 1 here
+    const std::uint64_t magnitude = (static_cast<std::uint64_t>(biasedExponent) << 52) + (significand - kHiddenBit);
+    if ((magnitude >> 52) > kMaxBiasedExponent) throw EOverflow();
     return std::bit_cast<double>(sign | magnitude);
   }
   const unsigned shift = 11 + static_cast<unsigned>(kMinNormalExponent - value.exponent);

@@ -72,7 +72,10 @@ TEST(Errors, InvalidFloatMessageQuotesTheTextAsGiven) {
       {"  1,5 ", "\"  1,5 \" is an invalid float"},
       {"say \"5\"", "\"say \"5\"\" is an invalid float"},
       // A NUL inside the text is kept; the message is a counted string.
-      {"1\0" "2"s, "\"1\0" "2\" is an invalid float"s},
+      {"1\0"
+       "2"s,
+       "\"1\0"
+       "2\" is an invalid float"s},
       {"\xC3\xA9", "\"\xC3\xA9\" is an invalid float"},
   };
   for (const Case& c : cases) {

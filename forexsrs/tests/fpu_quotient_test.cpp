@@ -35,10 +35,14 @@ struct Outcome {
 
 std::string describe(const Outcome& o) {
   switch (o.fault) {
-    case Fault::InvalidOp: return "EInvalidOp";
-    case Fault::DivByZero: return "EDivByZero";
-    case Fault::Overflow: return "EOverflow";
-    case Fault::None: break;
+    case Fault::InvalidOp:
+      return "EInvalidOp";
+    case Fault::DivByZero:
+      return "EDivByZero";
+    case Fault::Overflow:
+      return "EOverflow";
+    case Fault::None:
+      break;
   }
   char text[32];
   std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(o.bits));
@@ -61,8 +65,13 @@ Outcome library(double a, double b) {
 // on; an invalid operation takes precedence over anything it may also flag.
 Outcome hardware(double a, double b) {
   std::feclearexcept(FE_ALL_EXCEPT);
-  volatile long double x = a;
-  volatile long double y = b;
+  // Through memory, so the widening happens on the unit at run time (a
+  // compiler widening a known signalling NaN itself would quieten it
+  // without the invalid-operation flag).
+  volatile double storedA = a;
+  volatile double storedB = b;
+  volatile long double x = storedA;
+  volatile long double y = storedB;
   volatile long double q = x / y;
   volatile double r = static_cast<double>(q);
   const int flags = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
@@ -156,10 +165,17 @@ class OperandSource {
     const std::uint64_t exponent = lo + pick(hi - lo + 1);
     std::uint64_t fraction = bits() & 0xFFFFFFFFFFFFF;
     switch (pick(8)) {
-      case 0: fraction = 0; break;
-      case 1: fraction = 0xFFFFFFFFFFFFF; break;
-      case 2: fraction &= 0xFFFFF00000000; break;  // few significant bits
-      default: break;
+      case 0:
+        fraction = 0;
+        break;
+      case 1:
+        fraction = 0xFFFFFFFFFFFFF;
+        break;
+      case 2:
+        fraction &= 0xFFFFF00000000;
+        break;  // few significant bits
+      default:
+        break;
     }
     return fromBits((bits() & 0x8000000000000000) | (exponent << 52) | fraction);
   }

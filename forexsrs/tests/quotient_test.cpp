@@ -108,10 +108,8 @@ TEST(Quotient, FaultsAndSpecialOperands) {
       {"0/qnan", 0.0, qnan, Fault::None, kQuietNaN},
       {"qnan/inf", fromBits(0x7FF8000000000010), inf, Fault::None, 0x7FF8000000000010},
       // Of two quiet NaNs the larger payload wins, the positive one on a tie.
-      {"nan payloads 1,2", fromBits(0x7FF8000000000001), fromBits(0x7FF8000000000002), Fault::None,
-       0x7FF8000000000002},
-      {"nan payloads 5,1", fromBits(0xFFF8000000000005), fromBits(0x7FF8000000000001), Fault::None,
-       0xFFF8000000000005},
+      {"nan payloads 1,2", fromBits(0x7FF8000000000001), fromBits(0x7FF8000000000002), Fault::None, 0x7FF8000000000002},
+      {"nan payloads 5,1", fromBits(0xFFF8000000000005), fromBits(0x7FF8000000000001), Fault::None, 0xFFF8000000000005},
       {"nan equal payloads", fromBits(0xFFF8000000000001), fromBits(0x7FF8000000000001), Fault::None,
        0x7FF8000000000001},
   };
@@ -255,8 +253,8 @@ TEST(Quotient, TwoRoundingsWhereOneRoundingDiffers) {
     ASSERT_NE(toBits(expected), toBits(oneRounding));
     const Outcome got = divide(a, b);
     ASSERT_EQ(static_cast<int>(got.fault), static_cast<int>(Fault::None));
-    EXPECT_EQ(got.bits, toBits(expected)) << std::hex << got.bits << " vs " << toBits(expected)
-                                          << " (one rounding: " << toBits(oneRounding) << ")";
+    EXPECT_EQ(got.bits, toBits(expected))
+        << std::hex << got.bits << " vs " << toBits(expected) << " (one rounding: " << toBits(oneRounding) << ")";
   }
 }
 
