@@ -4,7 +4,8 @@
 // it is closed, and the processor time it uses while it sits idle. Closes the
 // window as a user would (WM_DELETE_WINDOW) and prints one line of figures:
 //
-//   map_ms=.. hwm_kb=.. maxrss_kb=.. start_cpu_ms=.. idle_s=.. idle_cpu_ms=.. status=..
+//   map_ms=.. hwm_kb=.. maxrss_kb=.. start_cpu_ms=.. idle_s=.. idle_cpu_ms=..
+//   idle_wakeups=.. status=..
 //
 // Usage: map_probe [--idle SECONDS] [--settle MILLISECONDS] -- PROGRAM [ARGS...]
 
@@ -22,9 +23,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -52,23 +53,41 @@ void sleepMs(long ms) {
   }
 }
 
-// utime + stime of the process, in milliseconds.
+// Processor time of all the process's threads in milliseconds, from the
+// scheduler's nanosecond counts (utime and stime only tick every 10 ms).
 std::optional<double> cpuMs(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (!std::getline(in, line)) return std::nullopt;
-  const auto close = line.rfind(')');
-  if (close == std::string::npos) return std::nullopt;
-  std::istringstream fields(line.substr(close + 2));
-  std::string field;
-  long long utime = 0;
-  long long stime = 0;
-  // After the command come state (field 3) ... utime (14) and stime (15).
-  for (int i = 3; i <= 15 && fields >> field; ++i) {
-    if (i == 14) utime = integerAt(field.c_str());
-    if (i == 15) stime = integerAt(field.c_str());
+  std::error_code error;
+  const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+  double total = 0;
+  bool any = false;
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    std::ifstream in(task.path() / "schedstat");
+    std::string onCpuNs;
+    if (in >> onCpuNs) {
+      total += static_cast<double>(integerAt(onCpuNs.c_str())) / 1e6;
+      any = true;
+    }
   }
-  return static_cast<double>(utime + stime) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+  if (!any) return std::nullopt;
+  return total;
+}
+
+// Context switches of all the process's threads: each wake-up of an idle
+// thread is one.
+long long wakeups(pid_t pid) {
+  std::error_code error;
+  const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+  long long total = 0;
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    std::ifstream in(task.path() / "status");
+    std::string line;
+    while (std::getline(in, line)) {
+      for (const char* key : {"voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:"}) {
+        if (line.rfind(key, 0) == 0) total += integerAt(line.c_str() + std::strlen(key));
+      }
+    }
+  }
+  return total;
 }
 
 long statusKb(pid_t pid, const char* key) {
@@ -177,10 +196,13 @@ int main(int argc, char** argv) {
 
   sleepMs(settleMs);
   double idleCpu = 0;
+  long long idleWakeups = 0;
   if (idleSeconds > 0) {
     const double before = cpuMs(pid).value_or(0);
+    const long long wokenBefore = wakeups(pid);
     sleepMs(idleSeconds * 1000);
     idleCpu = cpuMs(pid).value_or(0) - before;
+    idleWakeups = wakeups(pid) - wokenBefore;
   }
   const long hwmKb = statusKb(pid, "VmHWM:");
 
@@ -212,8 +234,10 @@ int main(int argc, char** argv) {
     statusText = "signal" + std::to_string(WTERMSIG(status));
   }
 
-  std::printf("map_ms=%.2f hwm_kb=%ld maxrss_kb=%ld start_cpu_ms=%.0f idle_s=%ld idle_cpu_ms=%.0f status=%s\n",
-              mapped - start, hwmKb, usageOfChild.ru_maxrss, startCpu, idleSeconds, idleCpu, statusText.c_str());
+  std::printf(
+      "map_ms=%.2f hwm_kb=%ld maxrss_kb=%ld start_cpu_ms=%.1f idle_s=%ld idle_cpu_ms=%.2f idle_wakeups=%lld "
+      "status=%s\n",
+      mapped - start, hwmKb, usageOfChild.ru_maxrss, startCpu, idleSeconds, idleCpu, idleWakeups, statusText.c_str());
   XCloseDisplay(display);
   return 0;
 }

@@ -37,7 +37,9 @@ int main(int argc, char** argv) {
   auto* twoStrings = new QPushButton(QStringLiteral("Demo Two Strings"), &window);
   twoStrings->setGeometry(216, 72, 118, 25);
 
+  // Shown active with the focus in the edit, as the program shows its window.
   window.show();
+  window.activateWindow();
   edit->setFocus();
   edit->selectAll();
   return app.exec();

@@ -115,12 +115,17 @@ row() {  # WHAT FIELD LIMIT
 }
 row "time to window map (ms)" map_ms 1.2
 row "peak memory VmHWM (kB)" hwm_kb 1.1
-row "processor time to map (ms)" start_cpu_ms 1e9 | sed 's/<=1000000000.00  met/(for comparison)/'
-for name in "${names[@]}"; do
-  idle=$(sed -n 's/.*\<idle_cpu_ms=\([^ ]*\).*/\1/p' "$work/$name.idle")
-  printf '%-34s %s: %s ms over %s s   target 0   %s\n' "idle processor time" "$name" "${idle:-?}" "$idle_seconds" \
-    "$([ "${idle:-1}" = 0 ] && echo met || echo 'NOT met')"
-done
+row "processor time to map (ms)" start_cpu_ms 1e9 | sed 's/<=1000000000.00  met/ (for comparison)/'
+idle_value() { sed -n "s/.*\\<$2=\\([^ ]*\\).*/\\1/p" "$work/$1.idle"; }
+idle_row() {  # WHAT FIELD
+  local o=- p
+  p=$(idle_value plain "$2")
+  if [ "$have_ours" = 1 ]; then o=$(idle_value kmw417 "$2"); fi
+  printf '%-34s %10s %10s %8s %8s  %s\n' "$1" "$o" "$p" "" "0" \
+    "$(awk -v o="$o" 'BEGIN { print (o == "-" ? "" : (o + 0 == 0 ? "met" : "NOT met")) }')"
+}
+idle_row "idle processor time, ${idle_seconds} s (ms)" idle_cpu_ms
+idle_row "idle wake-ups, ${idle_seconds} s" idle_wakeups
 if [ "$have_ours" = 1 ]; then
   printf "kmw417 exit statuses: %s\n" "$(field kmw417 status | sort | uniq -c | awk '{ printf "%s%s x%s", (NR > 1 ? ", " : ""), $2, $1 }')"
 fi
