@@ -163,8 +163,9 @@ TEST(WritingDifferential, ValuesNextToTheRoundingBoundaries) {
     const double nearest = std::strtod(text, nullptr);
     double value = nearest;
     for (int step = 0; step < 2; ++step) value = std::nextafter(value, 0.0);
-    for (int step = 0; step < 5; ++step, value = std::nextafter(value, INFINITY)) {
+    for (int step = 0; step < 5; ++step) {
       checker.check(value, i % 16 == 0 && step == 2);
+      value = std::nextafter(value, INFINITY);
     }
   }
 }

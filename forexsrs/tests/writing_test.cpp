@@ -1,11 +1,13 @@
-// Writing doubles and integers as text: the documented examples, the
-// special values, the choice between fixed and scientific form after the
-// rounding, the two roundings in their order, the ends of the range, and
-// integers.
+// Writing doubles and integers as text: the converter's own quotients and
+// values that show each rule, the special values, the choice between fixed
+// and scientific form after the rounding, the two roundings in their order,
+// the ends of the range, and integers.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -143,9 +145,15 @@ TEST(FloatToStrSpecial, SpecialValuesHaveFixedTexts) {
 // The separator byte is written as it is, whatever its code: after a reload
 // it may be any 8-bit character.
 TEST(FloatToStrSeparator, AnySeparatorByteIsWrittenAsItIs) {
-  EXPECT_EQ(FloatToStr(0.5, TFormatSettings{'\xB7', ','}), "0\xB7" "5");
-  EXPECT_EQ(FloatToStr(1.5E-7, TFormatSettings{'\xB7', ','}), "1\xB7" "5E-7");
-  EXPECT_EQ(FloatToStr(0.5, TFormatSettings{'\0', ','}), std::string("0\0" "5", 3));
+  EXPECT_EQ(FloatToStr(0.5, TFormatSettings{'\xB7', ','}),
+            "0\xB7"
+            "5");
+  EXPECT_EQ(FloatToStr(1.5E-7, TFormatSettings{'\xB7', ','}),
+            "1\xB7"
+            "5E-7");
+  EXPECT_EQ(FloatToStr(0.5, TFormatSettings{'\0', ','}), std::string("0\0"
+                                                                     "5",
+                                                                     3));
   // Whole numbers and single-digit scientific texts have no separator.
   EXPECT_EQ(FloatToStr(1E200, TFormatSettings{'\xB7', ','}), "1E200");
   EXPECT_EQ(FloatToStr(42, TFormatSettings{'\xB7', ','}), "42");
