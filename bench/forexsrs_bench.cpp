@@ -254,14 +254,14 @@ int main(int argc, char** argv) {
   std::string defaults[] = {"--benchmark_repetitions=15", "--benchmark_min_time=0.05",
                             "--benchmark_enable_random_interleaving=true", "--benchmark_report_aggregates_only=true"};
   for (std::string& d : defaults) args.push_back(d.data());
-  std::string plain = "--benchmark_color=false";  // colour codes only on a terminal
-  if (isatty(STDOUT_FILENO) == 0) args.push_back(plain.data());
   for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
   if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 2;
 
-  bench::MedianCollector collector;
+  // Colour codes only on a terminal.
+  bench::MedianCollector collector(isatty(STDOUT_FILENO) != 0 ? benchmark::ConsoleReporter::OO_ColorTabular
+                                                              : benchmark::ConsoleReporter::OO_Tabular);
   benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
 

@@ -15,6 +15,7 @@ namespace bench {
 
 class MedianCollector : public benchmark::ConsoleReporter {
  public:
+  explicit MedianCollector(OutputOptions options) : ConsoleReporter(options) {}
   void ReportRuns(const std::vector<Run>& runs) override;
 
   // Nanoseconds per iteration of the named benchmark: the median of its
