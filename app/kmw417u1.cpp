@@ -9,19 +9,19 @@
 TKMW417f1* KMW417f1 = nullptr;
 
 const toolkit::TPublished& TKMW417f1::published() const {
-  static const toolkit::TPublished table = toolkit::TPublished("TKMW417f1")
-                                               .field("buReportSubUnitVersion", &TKMW417f1::buReportSubUnitVersion)
-                                               .field("buListCodeDoc", &TKMW417f1::buListCodeDoc)
-                                               .field("buTwoStrings", &TKMW417f1::buTwoStrings)
-                                               .field("Edit1", &TKMW417f1::Edit1)
-                                               .field("Label1", &TKMW417f1::Label1)
-                                               .field("meErrCodes", &TKMW417f1::meErrCodes)
-                                               .method("buListCodeDocClick", &TKMW417f1::buListCodeDocClick)
-                                               .method("buReportSubUnitVersionClick",
-                                                       &TKMW417f1::buReportSubUnitVersionClick)
-                                               .method("buTwoStringsClick", &TKMW417f1::buTwoStringsClick)
-                                               .method("Edit1Change", &TKMW417f1::Edit1Change)
-                                               .method("FormCreate", &TKMW417f1::FormCreate);
+  static const toolkit::TPublished table =
+      toolkit::TPublished("TKMW417f1")
+          .field("buReportSubUnitVersion", &TKMW417f1::buReportSubUnitVersion)
+          .field("buListCodeDoc", &TKMW417f1::buListCodeDoc)
+          .field("buTwoStrings", &TKMW417f1::buTwoStrings)
+          .field("Edit1", &TKMW417f1::Edit1)
+          .field("Label1", &TKMW417f1::Label1)
+          .field("meErrCodes", &TKMW417f1::meErrCodes)
+          .method("buListCodeDocClick", &TKMW417f1::buListCodeDocClick)
+          .method("buReportSubUnitVersionClick", &TKMW417f1::buReportSubUnitVersionClick)
+          .method("buTwoStringsClick", &TKMW417f1::buTwoStringsClick)
+          .method("Edit1Change", &TKMW417f1::Edit1Change)
+          .method("FormCreate", &TKMW417f1::FormCreate);
   return table;
 }
 

@@ -147,19 +147,19 @@ class TTestForm : public toolkit::TForm {
 
   void FormCreate(toolkit::TObject*) {
     referenceDuringCreate = reference;
-    log.push_back("create");
+    log.emplace_back("create");
     if (failInCreate) failInCreate();
     if (createFailure) createFailure();
-    log.push_back("create done");
+    log.emplace_back("create done");
   }
   void buActionClick(toolkit::TObject*) {
-    log.push_back("click");
+    log.emplace_back("click");
     lbResult->SetCaption("clicked");
     if (failInClick) failInClick();
-    log.push_back("click done");
+    log.emplace_back("click done");
   }
   void edTextChange(toolkit::TObject*) {
-    log.push_back("change:" + edText->Text());
+    log.emplace_back("change:" + edText->Text());
     if (failInChange) failInChange();
   }
 
@@ -186,20 +186,42 @@ inline toolkit::StoredLayout testFormLayout(std::string_view storedName = "TTEST
   return toolkit::StoredLayout{
       storedName,
       "TestForm1"sv,
-      {{"Left"sv, 40}, {"Top"sv, 60}, {"Width"sv, 300}, {"Height"sv, 200}, {"Caption"sv, "stored caption"sv},
+      {{"Left"sv, 40},
+       {"Top"sv, 60},
+       {"Width"sv, 300},
+       {"Height"sv, 200},
+       {"Caption"sv, "stored caption"sv},
        {"OnCreate"sv, HandlerName{"FormCreate"}}},
       {
-          {"edText"sv, "TEdit"sv,
-           {{"Left"sv, 10}, {"Top"sv, 10}, {"Width"sv, 90}, {"Height"sv, 21},
-            {"OnChange"sv, HandlerName{"edTextChange"}}, {"TabOrder"sv, 0}, {"Text"sv, "initial"sv}}},
-          {"lbResult"sv, "TLabel"sv,
+          {"edText"sv,
+           "TEdit"sv,
+           {{"Left"sv, 10},
+            {"Top"sv, 10},
+            {"Width"sv, 90},
+            {"Height"sv, 21},
+            {"OnChange"sv, HandlerName{"edTextChange"}},
+            {"TabOrder"sv, 0},
+            {"Text"sv, "initial"sv}}},
+          {"lbResult"sv,
+           "TLabel"sv,
            {{"Left"sv, 10}, {"Top"sv, 50}, {"Width"sv, 5}, {"Height"sv, 5}, {"Caption"sv, "lbResult"sv}}},
-          {"meNotes"sv, "TMemo"sv,
-           {{"Left"sv, 10}, {"Top"sv, 80}, {"Width"sv, 150}, {"Height"sv, 60},
-            {"Lines"sv, toolkit::TextLines{"one"sv, "two"sv}}, {"TabOrder"sv, 2}}},
-          {"buAction"sv, "TButton"sv,
-           {{"Left"sv, 180}, {"Top"sv, 10}, {"Width"sv, 100}, {"Height"sv, 25}, {"Caption"sv, "Action"sv},
-            {"OnClick"sv, HandlerName{"buActionClick"}}, {"TabOrder"sv, 1}}},
+          {"meNotes"sv,
+           "TMemo"sv,
+           {{"Left"sv, 10},
+            {"Top"sv, 80},
+            {"Width"sv, 150},
+            {"Height"sv, 60},
+            {"Lines"sv, toolkit::TextLines{"one"sv, "two"sv}},
+            {"TabOrder"sv, 2}}},
+          {"buAction"sv,
+           "TButton"sv,
+           {{"Left"sv, 180},
+            {"Top"sv, 10},
+            {"Width"sv, 100},
+            {"Height"sv, 25},
+            {"Caption"sv, "Action"sv},
+            {"OnClick"sv, HandlerName{"buActionClick"}},
+            {"TabOrder"sv, 1}}},
       }};
 }
 

@@ -118,7 +118,8 @@ class MainWindowTest : public QObject {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("tabOrder");
     QTest::newRow("Edit1") << "Edit1" << QRect(24, 8, 80, 0) << "Edit1" << 0;
-    QTest::newRow("buReportSubUnitVersion") << "buReportSubUnitVersion" << QRect(216, 8, 118, 25) << "SubUnit Version" << 1;
+    QTest::newRow("buReportSubUnitVersion")
+        << "buReportSubUnitVersion" << QRect(216, 8, 118, 25) << "SubUnit Version" << 1;
     QTest::newRow("meErrCodes") << "meErrCodes" << QRect(32, 112, 208, 64) << "meErrCodes" << 2;
     QTest::newRow("buListCodeDoc") << "buListCodeDoc" << QRect(216, 40, 118, 25) << "List Err Codes" << 3;
     QTest::newRow("buTwoStrings") << "buTwoStrings" << QRect(216, 72, 118, 25) << "Demo Two Strings" << 4;
@@ -229,7 +230,8 @@ class MainWindowTest : public QObject {
       for (QSize size : {QSize(700, 500), QSize(150, 100)}) {
         KMW417f1->resize(size);
         QTest::qWait(20);
-        for (std::size_t i = 0; i < before.size(); ++i) QCOMPARE(KMW417f1->controls()[i]->widget().geometry(), before[i]);
+        for (std::size_t i = 0; i < before.size(); ++i)
+          QCOMPARE(KMW417f1->controls()[i]->widget().geometry(), before[i]);
       }
     });
   }

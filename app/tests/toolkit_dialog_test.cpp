@@ -54,12 +54,15 @@ class ToolkitDialogTest : public QObject {
 
   void messageDialogAsShown() {
     DialogAnswerer answerer({Answer::ClickOk});
-    toolkit::ShowMessage("Gr\xc3\xbc\xc3\x9f" "e <b>1</b>");
+    toolkit::ShowMessage(
+        "Gr\xc3\xbc\xc3\x9f"
+        "e <b>1</b>");
     QCOMPARE(answerer.seen.size(), std::size_t{1});
     const testing_support::SeenDialog& seen = answerer.seen[0];
     QCOMPARE(seen.caption, QStringLiteral("toolkit_dialog_test"));
     // UTF-8 in, shown as plain text.
-    QCOMPARE(seen.text, QString::fromUtf8("Gr\xc3\xbc\xc3\x9f" "e <b>1</b>"));
+    QCOMPARE(seen.text, QString::fromUtf8("Gr\xc3\xbc\xc3\x9f"
+                                          "e <b>1</b>"));
     QCOMPARE(seen.icon, QMessageBox::NoIcon);
     QCOMPARE(seen.buttons, QStringList{QStringLiteral("&OK")});
     QCOMPARE(seen.defaultButton, QStringLiteral("&OK"));
@@ -92,7 +95,8 @@ class ToolkitDialogTest : public QObject {
   void errorDialogAsShown_data() {
     QTest::addColumn<QByteArray>("message");
     QTest::addColumn<QString>("text");
-    const QString tail = QStringLiteral("\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.");
+    const QString tail =
+        QStringLiteral("\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.");
     QTest::newRow("one line") << QByteArray("Disk full.") << "Disk full." + tail;
     QTest::newRow("line breaks inside") << QByteArray("a\r\nb\rc") << "a\nb\nc" + tail;
     QTest::newRow("empty") << QByteArray() << tail;

@@ -23,7 +23,8 @@ Q_DECLARE_METATYPE(testing_support::Answer)
 
 namespace {
 
-const QString kTail = QStringLiteral("\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.");
+const QString kTail =
+    QStringLiteral("\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.");
 
 // For the start-up runs, which create their own application object.
 std::optional<int> startupEndedWith;
@@ -58,10 +59,14 @@ class ToolkitErrorTest : public QObject {
   void messageGetsOnePoint_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("no point") << "Floating point overflow" << "Floating point overflow.";
-    QTest::newRow("point") << "Done." << "Done.";
-    QTest::newRow("two points kept") << "Wait.." << "Wait..";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("no point") << "Floating point overflow"
+                              << "Floating point overflow.";
+    QTest::newRow("point") << "Done."
+                           << "Done.";
+    QTest::newRow("two points kept") << "Wait.."
+                                     << "Wait..";
+    QTest::newRow("empty") << ""
+                           << "";
   }
   void messageGetsOnePoint() {
     QFETCH(QString, message);
@@ -257,10 +262,11 @@ class ToolkitErrorTest : public QObject {
     QVERIFY(!startupReachedRun);
     QCOMPARE(TTestForm::reference, nullptr);
     QCOMPARE(answerer.seen.size(), std::size_t{1});
-    QCOMPARE(answerer.seen[0].text, QStringLiteral("Form resource TTestForm not found. For resourceless forms CreateNew "
-                                                   "constructor must be used. See the global variable "
-                                                   "RequireDerivedFormResource.") +
-                                        kTail);
+    QCOMPARE(answerer.seen[0].text,
+             QStringLiteral("Form resource TTestForm not found. For resourceless forms CreateNew "
+                            "constructor must be used. See the global variable "
+                            "RequireDerivedFormResource.") +
+                 kTail);
     // OK ends the program as start-up fails; any other answer ended it
     // already, from the dialog.
     QCOMPARE(startupEndedWith.has_value(), answer != Answer::ClickOk);

@@ -18,9 +18,9 @@
 #include <cstring>
 #include <string>
 
+#include "gui_test_support.h"
 #include "toolkit/application.h"
 #include "toolkit/stored_layout.h"
-#include "gui_test_support.h"
 
 namespace {
 
@@ -30,12 +30,10 @@ toolkit::LayoutList layouts;
 const toolkit::LayoutList noLayouts;
 testing_support::TTestForm* second = nullptr;
 
-void report(const std::string& name) {
-  std::printf("destroyed %s\n", name.c_str());
-}
+void report(const std::string& name) { std::printf("destroyed %s\n", name.c_str()); }
 
 // Answers the next dialog with `key` once it is open.
-void answerWith(Qt::Key key, std::function<void(QMessageBox&)> first = {}) {
+void answerWith(Qt::Key key, const std::function<void(QMessageBox&)>& first = {}) {
   QTimer::singleShot(20, [key, first] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr) {

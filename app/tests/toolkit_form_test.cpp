@@ -134,11 +134,22 @@ class ToolkitFormTest : public QObject {
     toolkit::StoredLayout layout = testing_support::testFormLayout();
     auto& edit = layout.controls[0];
     switch (fault) {
-      case 0: edit.properties.push_back({"Colour"sv, 3}); break;
-      case 1: edit.properties.push_back({"OnChange"sv, toolkit::HandlerName{"NoSuchHandler"}}); break;
-      case 2: edit.className = "TTrackBar"sv; break;
-      case 3: edit.className = "TLabel"sv; edit.properties.resize(4); break;
-      case 4: edit.properties.push_back({"Width"sv, "wide"sv}); break;
+      case 0:
+        edit.properties.push_back({"Colour"sv, 3});
+        break;
+      case 1:
+        edit.properties.push_back({"OnChange"sv, toolkit::HandlerName{"NoSuchHandler"}});
+        break;
+      case 2:
+        edit.className = "TTrackBar"sv;
+        break;
+      case 3:
+        edit.className = "TLabel"sv;
+        edit.properties.resize(4);
+        break;
+      case 4:
+        edit.properties.push_back({"Width"sv, "wide"sv});
+        break;
     }
     toolkit::LayoutList store;
     store.add(layout);
@@ -297,12 +308,18 @@ class ToolkitFormTest : public QObject {
   void titleIsTheFileNameWithoutExtension_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
-    QTest::newRow("with extension") << "/opt/bin/calc.exe" << "calc";
-    QTest::newRow("none") << "/usr/bin/kmw417" << "kmw417";
-    QTest::newRow("several points") << "/x/my.tool.v2.exe" << "my.tool.v2";
-    QTest::newRow("point in a folder") << "/x.y/run" << "run";
-    QTest::newRow("hidden name") << "/home/u/.hidden" << "";
-    QTest::newRow("bare name") << "calc.exe" << "calc";
+    QTest::newRow("with extension") << "/opt/bin/calc.exe"
+                                    << "calc";
+    QTest::newRow("none") << "/usr/bin/kmw417"
+                          << "kmw417";
+    QTest::newRow("several points") << "/x/my.tool.v2.exe"
+                                    << "my.tool.v2";
+    QTest::newRow("point in a folder") << "/x.y/run"
+                                       << "run";
+    QTest::newRow("hidden name") << "/home/u/.hidden"
+                                 << "";
+    QTest::newRow("bare name") << "calc.exe"
+                               << "calc";
   }
   void titleIsTheFileNameWithoutExtension() {
     QFETCH(QString, path);

@@ -44,12 +44,12 @@ class ToolkitSettingsTest : public QObject {
 
   void everySettingsNotificationReloads_data() {
     QTest::addColumn<int>("type");
-    QTest::newRow("locale") << int(QEvent::LocaleChange);
-    QTest::newRow("theme") << int(QEvent::ThemeChange);
-    QTest::newRow("palette") << int(QEvent::PaletteChange);
-    QTest::newRow("application palette") << int(QEvent::ApplicationPaletteChange);
-    QTest::newRow("font") << int(QEvent::FontChange);
-    QTest::newRow("application font") << int(QEvent::ApplicationFontChange);
+    QTest::newRow("locale") << static_cast<int>(QEvent::LocaleChange);
+    QTest::newRow("theme") << static_cast<int>(QEvent::ThemeChange);
+    QTest::newRow("palette") << static_cast<int>(QEvent::PaletteChange);
+    QTest::newRow("application palette") << static_cast<int>(QEvent::ApplicationPaletteChange);
+    QTest::newRow("font") << static_cast<int>(QEvent::FontChange);
+    QTest::newRow("application font") << static_cast<int>(QEvent::ApplicationFontChange);
   }
   void everySettingsNotificationReloads() {
     QFETCH(int, type);
@@ -61,7 +61,6 @@ class ToolkitSettingsTest : public QObject {
     QCOMPARE(forexsrs::DefaultFormatSettings.DecimalSeparator, ',');
     QCOMPARE(forexsrs::DefaultFormatSettings.ThousandSeparator, '\xA0');
   }
-
 };
 
 QTEST_MAIN(ToolkitSettingsTest)

@@ -27,7 +27,9 @@ namespace {
 
 constexpr std::array kIconSizes{256, 128, 64, 48, 32, 16};
 
-QString fromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString fromUtf8(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 std::string messageOf(const std::exception_ptr& error) {
   try {

@@ -44,7 +44,7 @@ bool TControl::setStoredProperty(std::string_view name, const StoredValue& value
   return true;
 }
 
-bool TControl::bindEvent(std::string_view, TNotifyEvent) { return false; }
+bool TControl::bindEvent(std::string_view, const TNotifyEvent&) { return false; }
 
 void TControl::endLoading() {
   loading_ = false;
@@ -68,9 +68,9 @@ bool TEdit::setStoredProperty(std::string_view name, const StoredValue& value) {
   return TControl::setStoredProperty(name, value);
 }
 
-bool TEdit::bindEvent(std::string_view name, TNotifyEvent handler) {
+bool TEdit::bindEvent(std::string_view name, const TNotifyEvent& handler) {
   if (!SameName(name, "OnChange")) return false;
-  OnChange = std::move(handler);
+  OnChange = handler;
   return true;
 }
 
@@ -154,9 +154,9 @@ bool TButton::setStoredProperty(std::string_view name, const StoredValue& value)
   return TControl::setStoredProperty(name, value);
 }
 
-bool TButton::bindEvent(std::string_view name, TNotifyEvent handler) {
+bool TButton::bindEvent(std::string_view name, const TNotifyEvent& handler) {
   if (!SameName(name, "OnClick")) return false;
-  OnClick = std::move(handler);
+  OnClick = handler;
   return true;
 }
 
@@ -206,7 +206,8 @@ int TMemoLines::Count() const {
 
 std::string TMemoLines::Strings(int index) const {
   const QStringList lines = memo_.toPlainText().split(QLatin1Char('\n'));
-  if (index < 0 || index >= Count()) throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+  if (index < 0 || index >= Count())
+    throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
   return toUtf8(lines.at(index));
 }
 

@@ -34,7 +34,7 @@ class TControl {
 
   // Binds a stored event property to a handler; false when this control
   // has no event of that name.
-  virtual bool bindEvent(std::string_view name, TNotifyEvent handler);
+  virtual bool bindEvent(std::string_view name, const TNotifyEvent& handler);
 
   // Position in the window's tab order; none for a control that never takes
   // the focus.
@@ -72,7 +72,7 @@ class TEdit : public QLineEdit, public TControl {
 
   QWidget& widget() override { return *this; }
   bool setStoredProperty(std::string_view name, const StoredValue& value) override;
-  bool bindEvent(std::string_view name, TNotifyEvent handler) override;
+  bool bindEvent(std::string_view name, const TNotifyEvent& handler) override;
   void enter() override;
 
   std::string Text() const;
@@ -123,7 +123,7 @@ class TButton : public QPushButton, public TControl {
 
   QWidget& widget() override { return *this; }
   bool setStoredProperty(std::string_view name, const StoredValue& value) override;
-  bool bindEvent(std::string_view name, TNotifyEvent handler) override;
+  bool bindEvent(std::string_view name, const TNotifyEvent& handler) override;
 
   std::string Caption() const;
   void SetCaption(std::string_view caption);

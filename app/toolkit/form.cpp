@@ -51,7 +51,8 @@ void TForm::applyStoredLayout(const LayoutStore& store) {
   for (const StoredControl& stored : layout->controls) {
     TControl* control = CreateControl(stored.className, this);
     if (control == nullptr) {
-      throw EReadError(readingError(layout->name, stored.name, "Class " + std::string(stored.className) + " not found"));
+      throw EReadError(
+          readingError(layout->name, stored.name, "Class " + std::string(stored.className) + " not found"));
     }
     QWidget& widget = control->widget();
     widget.setObjectName(fromUtf8(stored.name));

@@ -63,8 +63,7 @@ class TForm : public QWidget {
 
  private:
   void setStoredProperty(std::string_view name, const StoredValue& value);
-  void bindHandler(std::string_view owner, std::string_view event, const StoredValue& value,
-                   TNotifyEvent& target);
+  void bindHandler(std::string_view owner, std::string_view event, const StoredValue& value, TNotifyEvent& target);
   TNotifyEvent handlerNamed(std::string_view owner, std::string_view handler);
   void applyTabOrder();
   void placeClientArea();

@@ -40,9 +40,8 @@ class TPublished {
 
   template <class Form>
   TPublished& method(std::string_view name, void (Form::*handler)(TObject*)) {
-    methods_.push_back({std::string(name), [handler](TForm& form, TObject* sender) {
-                          (static_cast<Form&>(form).*handler)(sender);
-                        }});
+    methods_.push_back(
+        {std::string(name), [handler](TForm& form, TObject* sender) { (static_cast<Form&>(form).*handler)(sender); }});
     return *this;
   }
 
