@@ -8,7 +8,9 @@
 
 #include "decimal_to_extended.h"
 
+#include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
 #include "big_integer.h"
@@ -85,18 +87,30 @@ Extended roundWide(bool negative, std::uint64_t high, std::uint64_t low, std::in
   return roundToExtended(negative, scale + 127 - lz, mantissa, (rest >> 63) != 0, (rest << 1) != 0);
 }
 
-// Significand m below 2^64 and a power of ten with |exponent| <= 27, where
-// 5^|exponent| fits 64 bits: m * 5^e is an exact 128-bit product, and m / 5^k
+// The inverse of an odd number modulo 2^64, by Newton steps (each doubles
+// the number of correct low bits, from 3).
+constexpr std::uint64_t inverseModulo64(std::uint64_t d) noexcept {
+  std::uint64_t x = d;
+  for (int i = 0; i < 5; ++i) x *= 2 - d * x;
+  return x;
+}
+
+struct Divisibility {
+  std::uint64_t inverse;  // of 5^k modulo 2^64
+  std::uint64_t limit;    // (2^64 - 1) / 5^k
+};
+
+// m is a multiple of the odd d exactly when m * inverse(d), modulo 2^64, is
+// at most (2^64 - 1) / d; that product is then m / d.
+constexpr auto kDivisibility = [] {
+  std::array<Divisibility, 28> table{};
+  for (std::size_t k = 0; k < table.size(); ++k) table[k] = {inverseModulo64(kPow5[k]), ~std::uint64_t{0} / kPow5[k]};
+  return table;
+}();
+
+// m / 5^k * 2^-k for m below 2^64 and 1 <= k <= 27, where 5^k fits 64 bits:
 // an exact 128 / 64 division whose remainder settles the rounding.
-bool fastExact(const DecimalNumber& n, Extended& result) noexcept {
-  std::uint64_t m = 0;
-  if (!smallSignificand(n, m) || n.exponent > 27 || n.exponent < -27) return false;
-  if (n.exponent >= 0) {
-    const Wide128 p = multiply64(m, kPow5[n.exponent]);
-    result = roundWide(n.negative, p.high, p.low, n.exponent);
-    return true;
-  }
-  const int k = -n.exponent;
+Extended divideExact(bool negative, std::uint64_t m, int k) noexcept {
   const std::uint64_t d = kPow5[k];
   // Shift m so that the quotient lies in [2^63, 2^64).
   int shift = 63 + (64 - std::countl_zero(d)) - (64 - std::countl_zero(m));
@@ -105,7 +119,7 @@ bool fastExact(const DecimalNumber& n, Extended& result) noexcept {
   for (;;) {
     // shift >= 2 here: m has at most 64 bits and d at least 3.
     num = shift >= 64 ? Wide128{m << (shift - 64), 0} : Wide128{m >> (64 - shift), m << shift};
-    if (num.high >= d) {          // quotient would not fit: one bit less
+    if (num.high >= d) {  // quotient would not fit: one bit less
       --shift;
       continue;
     }
@@ -119,20 +133,24 @@ bool fastExact(const DecimalNumber& n, Extended& result) noexcept {
   const std::uint64_t twice = q.remainder * 2;  // d < 2^63, so no overflow
   const bool roundBit = twice >= d;
   const bool sticky = roundBit ? twice != d : q.remainder != 0;
-  result = roundToExtended(n.negative, 63 - shift - k, q.quotient, roundBit, sticky);
-  return true;
+  return roundToExtended(negative, 63 - shift - k, q.quotient, roundBit, sticky);
 }
 
 // The significand, shifted so that its top bit is bit 127 (28 digits need
 // at most 94 bits, so this is exact); `shift` says by how much.
 Wide128 normalisedSignificand(const DecimalNumber& n, int& shift) noexcept {
-  std::uint64_t high = 0, low = 0;
-  for (int i = 0; i < n.count; ++i) {
-    const Wide128 p = multiply64(low, 10);
-    const std::uint64_t sum = p.low + n.digits[i];
-    high = high * 10 + p.high + (sum < p.low ? 1 : 0);
-    low = sum;
+  // The first 19 digits and the rest (at most 9) each fit 64 bits; then
+  // significand = first * 10^restCount + rest.
+  const int split = n.count < 19 ? n.count : 19;
+  std::uint64_t first = 0, rest = 0, scale = 1;
+  for (int i = 0; i < split; ++i) first = first * 10 + n.digits[i];
+  for (int i = split; i < n.count; ++i) {
+    rest = rest * 10 + n.digits[i];
+    scale *= 10;
   }
+  const Wide128 p = multiply64(first, scale);
+  const std::uint64_t low = p.low + rest;
+  const std::uint64_t high = p.high + (low < p.low ? 1 : 0);
   if (high == 0) {
     const int lz = std::countl_zero(low);
     shift = 64 + lz;
@@ -167,8 +185,14 @@ Wide128 multiplyHigh128(Wide128 a, Wide128 b, bool& top) noexcept {
 }
 
 // 5^e as a 128-bit value p with 5^e = (p + f) * 2^exponent, 0 <= f < 3:
+// for -27 <= e < 0 straight from the table of short fractions (f < 1), else
 // a table entry 5^(28j) times an exact 5^r, truncated once more.
 Wide128 powerOfFive(int e, std::int64_t& exponent) noexcept {
+  if (e < 0 && e >= -27) {
+    const PowerOfFive& entry = kNegativePowersOfFive[-e];
+    exponent = entry.binaryExponent;
+    return {entry.high, entry.low};
+  }
   const int j = (e >= 0 ? e : e - (kPowerOfFiveStep - 1)) / kPowerOfFiveStep;
   const int r = e - j * kPowerOfFiveStep;
   const PowerOfFive& entry = kPowersOfFive[j - kPowerOfFiveFirst];
@@ -184,38 +208,31 @@ Wide128 powerOfFive(int e, std::int64_t& exponent) noexcept {
   return {(top << lz) | (mid >> (64 - lz)), (mid << lz) | (low.low >> (64 - lz))};
 }
 
-// Significand (at most 28 digits) times a power of five from the table: the
-// truncated product lies below the exact value by less than kTableSlack
-// units of its last bit. The result is taken only when no rounding boundary
-// lies within that distance above the product; otherwise the exact path decides.
+// A significand times a power of five from the tables: the truncated
+// product t lies below the exact value by less than kTableSlack units of its
+// last bit. The result is taken only when no rounding boundary lies within
+// that distance of t; otherwise a slower path decides.
 constexpr std::uint64_t kTableSlack = 16;
 
-bool fastTable(const DecimalNumber& n, Extended& result) noexcept {
-  int significandShift = 0;
-  const Wide128 m = normalisedSignificand(n, significandShift);
-  std::int64_t powerExponent = 0;
-  const Wide128 p = powerOfFive(n.exponent, powerExponent);
-  bool top = false;
-  const Wide128 t = multiplyHigh128(m, p, top);
-  // value = m * 2^-shift * p * 2^powerExponent * 2^e, and m * p = t * 2^(128 or 127).
-  const std::int64_t binaryExponent =
-      127 + (top ? 128 : 127) + powerExponent - significandShift + n.exponent;
+// Rounds t (top bit at 127) times 2^(binaryExponent - 127), or returns false
+// when the slack could change the rounding.
+bool roundTableProduct(bool negative, Wide128 t, std::int64_t binaryExponent, Extended& result) noexcept {
   const std::int64_t biased = binaryExponent + kBias;
   // Bits below the rounding point: 64 for a normal result, more for a denormal.
   const std::int64_t below = biased >= 1 ? 64 : 64 + (1 - biased);
   // Far below the smallest denormal the value rounds to zero unless the
   // product is just under the next power of two.
   if (below > 128 && t.high != ~std::uint64_t{0}) {
-    result = Extended::zero(n.negative);
+    result = Extended::zero(negative);
     return true;
   }
   if (below > 128) return false;
   // The remainder under the rounding point, compared with half a unit and
   // with a whole one.
   const std::uint64_t remLow = t.low;
+  constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
   if (below == 64) {
-    const std::uint64_t distance = remLow > (std::uint64_t{1} << 63) ? remLow - (std::uint64_t{1} << 63)
-                                                                     : (std::uint64_t{1} << 63) - remLow;
+    const std::uint64_t distance = remLow > kHalf ? remLow - kHalf : kHalf - remLow;
     if (distance <= kTableSlack || remLow >= ~std::uint64_t{0} - kTableSlack) return false;
   } else {
     const int highBits = static_cast<int>(below - 64);
@@ -227,8 +244,37 @@ bool fastTable(const DecimalNumber& n, Extended& result) noexcept {
     const bool nearFull = remHigh == mask && remLow >= ~std::uint64_t{0} - kTableSlack;
     if (nearHalf || nearFull) return false;
   }
-  result = roundToExtended(n.negative, binaryExponent, t.high, (t.low >> 63) != 0, (t.low << 1) != 0);
+  result = roundToExtended(negative, binaryExponent, t.high, (t.low >> 63) != 0, (t.low << 1) != 0);
   return true;
+}
+
+// m is the significand with its top bit at bit 127, shifted left by
+// significandShift; 10^exponent must lie within the tables.
+bool fastTable(bool negative, Wide128 m, int significandShift, std::int32_t exponent, Extended& result) noexcept {
+  std::int64_t powerExponent = 0;
+  const Wide128 p = powerOfFive(exponent, powerExponent);
+  bool top = false;
+  const Wide128 t = multiplyHigh128(m, p, top);
+  // value = m * 2^-shift * p * 2^powerExponent * 2^e, and m * p = t * 2^(128 or 127).
+  return roundTableProduct(negative, t, 127 + (top ? 128 : 127) + powerExponent - significandShift + exponent,
+                           result);
+}
+
+// The same for a significand of at most 64 bits, top bit at bit 63 after a
+// shift of significandShift: a 64 x 128-bit product.
+bool fastTable64(bool negative, std::uint64_t m, int significandShift, std::int32_t exponent,
+                 Extended& result) noexcept {
+  std::int64_t powerExponent = 0;
+  const Wide128 p = powerOfFive(exponent, powerExponent);
+  const Wide128 high = multiply64(m, p.high), low = multiply64(m, p.low);
+  const std::uint64_t mid = high.low + low.high;
+  const std::uint64_t top = high.high + (mid < high.low ? 1 : 0);
+  // The 192-bit product has its top bit at 191 or 190.
+  const bool full = (top >> 63) != 0;
+  const Wide128 t = full ? Wide128{top, mid} : Wide128{(top << 1) | (mid >> 63), (mid << 1) | (low.low >> 63)};
+  // value = m * 2^-shift * p * 2^powerExponent * 2^e, and m * p = t * 2^(64 or 63).
+  return roundTableProduct(negative, t, 127 + (full ? 64 : 63) + powerExponent - significandShift + exponent,
+                           result);
 }
 
 Big significandOf(const DecimalNumber& n) noexcept {
@@ -336,12 +382,69 @@ Extended decimalToExtendedExact(const DecimalNumber& n) noexcept {
   return roundToExtended(n.negative, exponent, mantissa, roundBit, sticky);
 }
 
+namespace {
+
+// significand * 10^exponent with 0 < significand < 10^19, by the fast paths
+// only; false when none of them can settle it.
+bool fastSmall(bool negative, std::uint64_t m, std::int32_t exponent, Extended& result) noexcept {
+  if (exponent >= 0 && exponent <= 27) {
+    // m * 10^e = (m * 5^e) * 2^e, an exact 128-bit product.
+    const Wide128 p = multiply64(m, kPow5[exponent]);
+    result = roundWide(negative, p.high, p.low, exponent);
+    return true;
+  }
+  if (exponent < 0 && exponent >= -27) {
+    const int k = -exponent;
+    // A multiple of 5^k gives a binary fraction, exactly.
+    const std::uint64_t quotient = m * kDivisibility[static_cast<std::size_t>(k)].inverse;
+    if (quotient <= kDivisibility[static_cast<std::size_t>(k)].limit) {
+      result = roundWide(negative, 0, quotient, -k);
+      return true;
+    }
+  }
+  const int lz = std::countl_zero(m);
+  if (fastTable64(negative, m << lz, lz, exponent, result)) return true;
+  // Near a rounding boundary: for a small power of ten one exact division.
+  if (exponent < 0 && exponent >= -27) {
+    result = divideExact(negative, m, -exponent);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 Extended decimalToExtended(const DecimalNumber& n) noexcept {
   if (n.count == 0) return Extended::zero(n.negative);
+  const std::int64_t magnitude = std::int64_t{n.count} + n.exponent;  // value < 10^magnitude
+  if (magnitude - 1 >= kInfinityMagnitude) return Extended::infinity(n.negative);
+  if (magnitude <= kZeroMagnitude) return Extended::zero(n.negative);
   Extended result;
-  if (fastExact(n, result)) return result;
-  const std::int64_t magnitude = std::int64_t{n.count} + n.exponent;
-  if (magnitude - 1 < kInfinityMagnitude && magnitude > kZeroMagnitude && fastTable(n, result)) return result;
+  std::uint64_t m = 0;
+  if (smallSignificand(n, m)) {
+    if (fastSmall(n.negative, m, n.exponent, result)) return result;
+  } else {
+    int shift = 0;
+    const Wide128 normalised = normalisedSignificand(n, shift);
+    if (fastTable(n.negative, normalised, shift, n.exponent, result)) return result;
+  }
+  return decimalToExtendedExact(n);
+}
+
+Extended decimalToExtended(bool negative, std::uint64_t significand, std::int32_t exponent) noexcept {
+  // 1 <= significand < 10^19: beyond these exponents the value is out of range.
+  if (exponent >= kInfinityMagnitude) return Extended::infinity(negative);
+  if (exponent + 19 <= kZeroMagnitude) return Extended::zero(negative);
+  Extended result;
+  if (fastSmall(negative, significand, exponent, result)) return result;
+  DecimalNumber n;
+  n.negative = negative;
+  n.exponent = exponent;
+  std::uint8_t reversed[20];
+  int count = 0;
+  for (; significand != 0; significand /= 10) reversed[count++] = static_cast<std::uint8_t>(significand % 10);
+  for (int i = 0; i < count; ++i) n.digits[i] = reversed[count - 1 - i];
+  n.count = count;
   return decimalToExtendedExact(n);
 }
 

@@ -25,6 +25,9 @@ struct DecimalNumber {
 // format's range, denormals and signed zero below it.
 Extended decimalToExtended(const DecimalNumber& number) noexcept;
 
+// The same for significand * 10^exponent with 0 < significand < 10^19.
+Extended decimalToExtended(bool negative, std::uint64_t significand, std::int32_t exponent) noexcept;
+
 // The same by exact big-integer arithmetic alone, without the fast paths;
 // the reference that the fast paths fall back on.
 Extended decimalToExtendedExact(const DecimalNumber& number) noexcept;

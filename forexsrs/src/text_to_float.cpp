@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "decimal_to_extended.h"
@@ -23,151 +24,224 @@ constexpr std::size_t kMaxTrimmedLength = 255;
 // never overflow.
 constexpr std::int32_t kExponentLimit = 100000;
 
-// The text with its first decimal separator read as ".".
-class SeparatedText {
- public:
-  SeparatedText(std::string_view text, std::size_t pointAt) : text_(text), pointAt_(pointAt) {}
-  char operator[](std::size_t i) const noexcept { return i == pointAt_ ? '.' : text_[i]; }
-  std::size_t size() const noexcept { return text_.size(); }
+// Significant digits that fit a 64-bit significand exactly.
+constexpr int kFastDigits = 19;
 
- private:
-  std::string_view text_;
-  std::size_t pointAt_;
-};
+// Texts up to this length are first tried as plain amounts.
+constexpr std::size_t kShortText = 64;
 
 bool isBlank(char c) noexcept { return static_cast<unsigned char>(c) <= 32; }
-bool isDigit(char c) noexcept { return c >= '0' && c <= '9'; }
+bool isDigit(char c) noexcept { return static_cast<unsigned>(c - '0') < 10; }
 char lower(char c) noexcept { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool isWord(const SeparatedText& t, std::size_t begin, std::size_t end, std::string_view word) noexcept {
-  if (end - begin != word.size()) return false;
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    if (lower(t[begin + i]) != word[i]) return false;
+bool isWord(const char* p, const char* end, std::string_view word) noexcept {
+  if (static_cast<std::size_t>(end - p) != word.size()) return false;
+  for (char c : word) {
+    if (lower(*p++) != c) return false;
   }
   return true;
 }
 
-// Collects the significant digits: the first 28 form the significand, the
-// 29th and whether any later one is non-zero decide its rounding.
-class DigitCollector {
- public:
-  void add(int digit, bool inFraction) noexcept {
-    if (count_ == 0 && digit == 0) {
-      // A leading zero; in the fraction it still moves the point.
-      if (inFraction) --exponent_;
-      return;
+// More than 19 significant digits in [first, digitsEnd), where `point` is
+// the position of the "." (or digitsEnd) and `first` the first non-zero
+// digit: the first 28 form the significand, rounded half to even on the rest.
+DecimalNumber collectLong(bool negative, const char* first, const char* point, const char* digitsEnd,
+                          std::int32_t exponentPart) noexcept {
+  DecimalNumber n;
+  n.negative = negative;
+  const char* p = first;
+  int count = 0;
+  const char* last = first;
+  for (; count < kMaxSignificantDigits && p < digitsEnd; ++p) {
+    if (*p == '.') continue;
+    n.digits[count++] = static_cast<std::uint8_t>(*p - '0');
+    last = p;
+  }
+  // The power of ten of the last digit taken: integer digits after it still
+  // count, fraction digits after it do not.
+  std::int32_t scale =
+      last < point ? static_cast<std::int32_t>(point - last - 1) : -static_cast<std::int32_t>(last - point);
+  if (p < digitsEnd && *p == '.') ++p;
+  if (p < digitsEnd) {
+    const int next = *p - '0';
+    bool laterNonZero = false;
+    for (const char* q = p + 1; q < digitsEnd && !laterNonZero; ++q) laterNonZero = *q > '0';  // '.' is below '0'
+    const bool odd = (n.digits[count - 1] & 1U) != 0;
+    if (next > 5 || (next == 5 && (laterNonZero || odd))) {
+      int i = count - 1;
+      while (i >= 0 && n.digits[i] == 9) n.digits[i--] = 0;
+      if (i >= 0) {
+        ++n.digits[i];
+      } else {
+        // All nines: 10^28 times the scale, held as a single 1.
+        n.digits[0] = 1;
+        scale += count;
+        count = 1;
+      }
     }
-    if (count_ < kMaxSignificantDigits) {
-      number_.digits[count_++] = static_cast<std::uint8_t>(digit);
-      if (inFraction) --exponent_;
-      return;
+  }
+  // Trailing zeros go into the exponent, which keeps the significand small.
+  while (count > 1 && n.digits[count - 1] == 0) {
+    --count;
+    ++scale;
+  }
+  n.count = count;
+  n.exponent = scale + exponentPart;
+  return n;
+}
+
+// Reads the trimmed text [p, end), at most 255 characters, its decimal
+// separator already replaced by ".".
+bool readTrimmed(const char* p, const char* end, Extended& value) noexcept {
+  bool negative = false;
+  if (p < end && (*p == '+' || *p == '-')) {
+    negative = *p == '-';
+    ++p;
+  }
+  if (end - p == 3 && !isDigit(*p) && *p != '.') {
+    if (isWord(p, end, "inf")) {
+      value = Extended::infinity(negative);
+      return true;
     }
-    if (!inFraction) ++exponent_;
-    if (!haveNext_) {
-      haveNext_ = true;
-      next_ = digit;
-    } else if (digit != 0) {
-      laterNonZero_ = true;
+    if (isWord(p, end, "nan")) {
+      value = Extended::quietNaN();
+      return true;
     }
   }
 
-  DecimalNumber finish(bool negative, std::int32_t exponentPart) noexcept {
-    number_.negative = negative;
-    if (count_ == 0) return number_;
-    const bool odd = (number_.digits[count_ - 1] & 1U) != 0;
-    if (haveNext_ && (next_ > 5 || (next_ == 5 && (laterNonZero_ || odd)))) roundUp();
-    // Trailing zeros go into the exponent, which keeps the significand small.
-    while (count_ > 1 && number_.digits[count_ - 1] == 0) {
-      --count_;
-      ++exponent_;
+  // Up to 19 significant digits go straight into a 64-bit significand;
+  // longer runs are collected again with rounding. Any of digits, a point or
+  // an exponent makes a number; a sign alone does not.
+  const char* const numberBegin = p;
+  while (p < end && *p == '0') ++p;  // leading zeros are not significant
+  const char* first = p;
+  std::uint64_t significand = 0;  // wraps for long runs, which do not use it
+  for (; p < end && isDigit(*p); ++p) significand = significand * 10 + static_cast<unsigned>(*p - '0');
+  std::ptrdiff_t significant = p - first;
+  const char* const point = p;
+  std::int32_t scale = 0;  // the power of ten of the last digit, when all are taken
+  if (p < end && *p == '.') {
+    ++p;
+    if (significant == 0) {
+      while (p < end && *p == '0') ++p;  // nor are zeros right after the point
+      first = p;
     }
-    number_.count = count_;
-    number_.exponent = exponent_ + exponentPart;
-    return number_;
+    const char* const taken = p;
+    for (; p < end && isDigit(*p); ++p) significand = significand * 10 + static_cast<unsigned>(*p - '0');
+    significant += p - taken;
+    scale = -static_cast<std::int32_t>(p - (point + 1));
   }
+  const char* const digitsEnd = p;
 
- private:
-  void roundUp() noexcept {
-    int i = count_ - 1;
-    while (i >= 0 && number_.digits[i] == 9) number_.digits[i--] = 0;
-    if (i >= 0) {
-      ++number_.digits[i];
-      return;
+  std::int32_t exponentPart = 0;
+  if (p < end && (*p == 'e' || *p == 'E')) {
+    ++p;
+    if (p == end) return false;  // the exponent letter may not be last
+    bool exponentNegative = false;
+    if (*p == '+' || *p == '-') {
+      exponentNegative = *p == '-';
+      ++p;
+    } else if (!isDigit(*p)) {
+      return false;
     }
-    // All nines: 10^count, held as a single 1.
-    number_.digits[0] = 1;
-    exponent_ += count_;
-    count_ = 1;
+    for (; p < end && isDigit(*p); ++p) {
+      if (exponentPart < kExponentLimit) exponentPart = exponentPart * 10 + (*p - '0');
+    }
+    if (exponentNegative) exponentPart = -exponentPart;
   }
+  if (p != end || p == numberBegin) return false;
 
-  DecimalNumber number_{};
-  int count_ = 0;
-  std::int32_t exponent_ = 0;
-  int next_ = 0;
-  bool haveNext_ = false;
-  bool laterNonZero_ = false;
-};
+  if (significant == 0) {
+    value = Extended::zero(negative);
+  } else if (significant <= kFastDigits) {
+    value = detail::decimalToExtended(negative, significand, scale + exponentPart);
+  } else {
+    value = detail::decimalToExtended(collectLong(negative, first, point, digitsEnd, exponentPart));
+  }
+  return true;
+}
+
+// A character that can stand in a plain amount: digits, signs, blanks.
+bool mayBeInPlainAmount(char c) noexcept { return isBlank(c) || isDigit(c) || c == '+' || c == '-'; }
+
+// The plain amounts typed most: blanks, an optional sign, at most 19
+// significant digits with an optional decimal separator, blanks, nothing
+// else. Returns false, without a verdict, for anything else (and when a
+// separator could also be one of those characters); the full reading then
+// decides. When it returns true, every separator rule has been met: the text
+// holds no "." other than the decimal separator, and no thousands separator.
+bool readPlainAmount(std::string_view text, char decimal, char thousand, Extended& value) noexcept {
+  if (mayBeInPlainAmount(decimal) || decimal == 'e' || decimal == 'E' || mayBeInPlainAmount(thousand) ||
+      thousand == '.') {
+    return false;
+  }
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p < end && isBlank(*p) && *p != '\0') ++p;
+  bool negative = false;
+  if (p < end && (*p == '+' || *p == '-')) {
+    negative = *p == '-';
+    ++p;
+  }
+  std::uint64_t significand = 0;
+  const char* const digitsBegin = p;
+  while (p < end && *p == '0') ++p;  // leading zeros are not significant
+  const char* taken = p;
+  for (; p < end && isDigit(*p); ++p) significand = significand * 10 + static_cast<unsigned>(*p - '0');
+  bool anyDigit = p != digitsBegin;
+  std::ptrdiff_t significant = p - taken;
+  std::int32_t scale = 0;
+  if (p < end && *p == decimal) {
+    const char* const fractionBegin = ++p;
+    if (significant == 0) {
+      while (p < end && *p == '0') ++p;  // nor are zeros right after the point
+    }
+    taken = p;
+    for (; p < end && isDigit(*p); ++p) significand = significand * 10 + static_cast<unsigned>(*p - '0');
+    significant += p - taken;
+    scale = -static_cast<std::int32_t>(p - fractionBegin);
+    anyDigit = anyDigit || p != fractionBegin;
+  }
+  while (p < end && isBlank(*p) && *p != '\0') ++p;
+  if (p != end || !anyDigit || significant > kFastDigits) return false;
+  value = significant == 0 ? Extended::zero(negative) : detail::decimalToExtended(negative, significand, scale);
+  return true;
+}
 
 }  // namespace
 
 bool TextToFloat(std::string_view text, Extended& value, const TFormatSettings& settings) {
-  text = text.substr(0, text.find('\0'));
-
-  // Separator checks look at the whole text, blanks included.
   const char decimal = settings.DecimalSeparator;
   const char thousand = settings.ThousandSeparator;
-  if (thousand != decimal && text.find(thousand) != std::string_view::npos) return false;
-  if (decimal != '.' && text.find('.') != std::string_view::npos) return false;
-  const SeparatedText t(text, text.find(decimal));
+  const bool checkThousand = thousand != decimal;
+  const bool checkDot = decimal != '.';
+  std::size_t pointAt = std::string_view::npos;
+  if (text.size() <= kShortText && readPlainAmount(text, decimal, thousand, value)) return true;
 
-  std::size_t begin = 0, end = t.size();
-  while (begin < end && isBlank(t[begin])) ++begin;
-  while (end > begin && isBlank(t[end - 1])) --end;
-  if (end - begin > kMaxTrimmedLength) return false;
-
-  std::size_t i = begin;
-  bool negative = false;
-  if (i < end && (t[i] == '+' || t[i] == '-')) {
-    negative = t[i] == '-';
-    ++i;
-  }
-  if (isWord(t, i, end, "inf")) {
-    value = Extended::infinity(negative);
-    return true;
-  }
-  if (isWord(t, i, end, "nan")) {
-    value = Extended::quietNaN();
-    return true;
+  // The text ends at its first NUL. Separator checks look at all of it,
+  // blanks included.
+  text = text.substr(0, text.find('\0'));
+  if (checkThousand && text.find(thousand) != std::string_view::npos) return false;
+  if (checkDot) {
+    if (text.find('.') != std::string_view::npos) return false;
+    pointAt = text.find(decimal);
   }
 
-  // Any of digits, a point or an exponent makes a number; a sign alone does not.
-  const std::size_t numberBegin = i;
-  DigitCollector digits;
-  for (; i < end && isDigit(t[i]); ++i) digits.add(t[i] - '0', false);
-  if (i < end && t[i] == '.') {
-    for (++i; i < end && isDigit(t[i]); ++i) digits.add(t[i] - '0', true);
-  }
-  std::int32_t exponentPart = 0;
-  if (i < end && (t[i] == 'e' || t[i] == 'E')) {
-    ++i;
-    if (i == end) return false;  // the exponent letter may not be last
-    bool exponentNegative = false;
-    const bool hasSign = t[i] == '+' || t[i] == '-';
-    if (hasSign) {
-      exponentNegative = t[i] == '-';
-      ++i;
-    } else if (!isDigit(t[i])) {
-      return false;
-    }
-    for (; i < end && isDigit(t[i]); ++i) {
-      if (exponentPart < kExponentLimit) exponentPart = exponentPart * 10 + (t[i] - '0');
-    }
-    if (exponentNegative) exponentPart = -exponentPart;
-  }
-  if (i != end || i == numberBegin) return false;
+  // Trimming happens after the first separator became "." (so a blank used
+  // as decimal separator is not trimmed away).
+  std::size_t begin = 0, end = text.size();
+  while (begin < end && begin != pointAt && isBlank(text[begin])) ++begin;
+  while (end > begin && end - 1 != pointAt && isBlank(text[end - 1])) --end;
+  const std::size_t length = end - begin;
+  if (length > kMaxTrimmedLength) return false;
 
-  value = detail::decimalToExtended(digits.finish(negative, exponentPart));
-  return true;
+  if (pointAt == std::string_view::npos || decimal == '.') {
+    return readTrimmed(text.data() + begin, text.data() + end, value);
+  }
+  char buffer[kMaxTrimmedLength];
+  std::memcpy(buffer, text.data() + begin, length);
+  if (pointAt >= begin && pointAt < end) buffer[pointAt - begin] = '.';
+  return readTrimmed(buffer, buffer + length, value);
 }
 
 Extended StrToFloat(std::string_view text) {

@@ -50,10 +50,10 @@ std::string describe(const Extended& e) {
 
 // A decimal text of 1 to 28 significant digits (plus leading zeros), with the
 // point anywhere and an exponent drawn from `exponents`.
-std::string randomText(std::mt19937_64& rng, int minExponent, int maxExponent) {
+std::string randomText(std::mt19937_64& rng, int minExponent, int maxExponent, int maxDigits = 28) {
   std::string text;
   if (rng() % 2 == 0) text += '-';
-  const int count = 1 + static_cast<int>(rng() % 28);
+  const int count = 1 + static_cast<int>(rng() % static_cast<unsigned>(maxDigits));
   std::string digits;
   digits += static_cast<char>('1' + rng() % 9);
   for (int i = 1; i < count; ++i) {
@@ -67,6 +67,7 @@ std::string randomText(std::mt19937_64& rng, int minExponent, int maxExponent) {
   text += digits.substr(0, point);
   if (point < digits.size() || rng() % 2 == 0) text += '.';
   text += digits.substr(point);
+  if (minExponent == 0 && maxExponent == 0) return text;  // a plain amount
   std::uniform_int_distribution<int> exponent(minExponent, maxExponent);
   text += 'e';
   text += std::to_string(exponent(rng));
@@ -84,12 +85,12 @@ class FpuReading : public ::testing::Test {
     if (locale_ != static_cast<locale_t>(0)) freelocale(locale_);
   }
 
-  void compareRange(std::uint64_t seed, int cases, int minExponent, int maxExponent) {
+  void compareRange(std::uint64_t seed, int cases, int minExponent, int maxExponent, int maxDigits = 28) {
     std::mt19937_64 rng(seed);
     const forexsrs::TFormatSettings settings;
     int failures = 0;
     for (int i = 0; i < cases && failures < 10; ++i) {
-      const std::string text = randomText(rng, minExponent, maxExponent);
+      const std::string text = randomText(rng, minExponent, maxExponent, maxDigits);
       Extended ours;
       ASSERT_TRUE(forexsrs::TextToFloat(text, ours, settings)) << text;
       const Extended hardware = fromLongDouble(strtold_l(text.c_str(), nullptr, locale_));
@@ -102,6 +103,9 @@ class FpuReading : public ::testing::Test {
 
   locale_t locale_ = static_cast<locale_t>(0);
 };
+
+// Amounts as typed, without exponent: up to 19 digits take the shortest path.
+TEST_F(FpuReading, PlainAmounts) { compareRange(6, 30000, 0, 0, 19); }
 
 TEST_F(FpuReading, EverydayMagnitudes) { compareRange(1, 30000, -30, 30); }
 

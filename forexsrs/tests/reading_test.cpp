@@ -110,6 +110,30 @@ INSTANTIATE_TEST_SUITE_P(
         // Below the 29th, fraction digits only round: these have no effect.
         Accepted{"18446744073709551617.00000000499999999", {false, 0x403F, kLead}}));
 
+// Texts that differ only in how the same 28-digit significand and exponent
+// are written must read alike: integer digits beyond the 28th raise the
+// exponent, fraction digits beyond it only round.
+TEST(Significand, EquivalentTexts) {
+  const std::pair<std::string, std::string> pairs[] = {
+      {"184467440737095516190000000000", "1.8446744073709551619e29"},
+      {"1844674407370955161899999999990", "1.8446744073709551619e30"},
+      {"99999999999999999999999999999", "1e29"},
+      {"9999999999999999999999999999.5", "1e28"},
+      {"-0.99999999999999999999999999995e-10", "-1e-10"},
+      {"0.000000000000000000000000000000000000000012345678901234567890123456785", "1.234567890123456789012345678e-41"},
+      {"12345678901234567890.1234567891", "1.234567890123456789012345679e19"},
+      {"000000000000000000000000000000000000000000000001.5", "15e-1"},
+      {"1" + std::string(200, '0') + "e-200", "1"},
+      {"0." + std::string(200, '0') + "7e200", ".7"},
+  };
+  for (const auto& [text, reference] : pairs) {
+    Extended a, b;
+    ASSERT_TRUE(forexsrs::TextToFloat(text, a, kDot)) << text;
+    ASSERT_TRUE(forexsrs::TextToFloat(reference, b, kDot)) << reference;
+    EXPECT_EQ(describe(a), describe(b)) << text;
+  }
+}
+
 struct Refused {
   std::string text;
 };
@@ -336,15 +360,12 @@ TableBig powerOfTwo(unsigned k) {
   return v;
 }
 
-// Every entry is 5^(28j) truncated to 128 bits, checked by exact arithmetic:
-// p * 2^b <= 5^(28j) < (p + 1) * 2^b with p of exactly 128 bits.
-TEST(PowerOfFiveTable, EveryEntryIsTheTruncatedExactPower) {
-  using namespace forexsrs::detail;
-  ASSERT_EQ(std::size(kPowersOfFive), static_cast<std::size_t>(kPowerOfFiveLast - kPowerOfFiveFirst + 1));
-  for (int j = kPowerOfFiveFirst; j <= kPowerOfFiveLast; ++j) {
-    const PowerOfFive& e = kPowersOfFive[j - kPowerOfFiveFirst];
+// Whether e is 5^j truncated to 128 bits, checked by exact arithmetic:
+// p * 2^b <= 5^j < (p + 1) * 2^b with p of exactly 128 bits.
+void expectTruncatedPower(const forexsrs::detail::PowerOfFive& e, int j) {
+  {
     ASSERT_NE(e.high >> 63, 0U) << j;
-    const unsigned n = static_cast<unsigned>(j < 0 ? -j : j) * kPowerOfFiveStep;
+    const unsigned n = static_cast<unsigned>(j < 0 ? -j : j);
     TableBig five(1);
     five.mulPow5(n);
     // Both sides scaled to integers: left <= right < left + step.
@@ -367,10 +388,20 @@ TEST(PowerOfFiveTable, EveryEntryIsTheTruncatedExactPower) {
       step = five;
       right = powerOfTwo(static_cast<unsigned>(-e.binaryExponent));
     }
-    ASSERT_LE(compare(left, right), 0) << j;
+    EXPECT_LE(compare(left, right), 0) << j;
     left.add(step);
-    ASSERT_GT(compare(left, right), 0) << j;
+    EXPECT_GT(compare(left, right), 0) << j;
   }
+}
+
+TEST(PowerOfFiveTable, EveryEntryIsTheTruncatedExactPower) {
+  using namespace forexsrs::detail;
+  ASSERT_EQ(std::size(kPowersOfFive), static_cast<std::size_t>(kPowerOfFiveLast - kPowerOfFiveFirst + 1));
+  for (int j = kPowerOfFiveFirst; j <= kPowerOfFiveLast; ++j) {
+    expectTruncatedPower(kPowersOfFive[j - kPowerOfFiveFirst], j * kPowerOfFiveStep);
+  }
+  ASSERT_EQ(std::size(kNegativePowersOfFive), 28U);
+  for (int k = 0; k <= 27; ++k) expectTruncatedPower(kNegativePowersOfFive[k], -k);
 }
 
 }  // namespace

@@ -77,6 +77,15 @@ int main() {
     const Entry e = j < 0 ? negative(n) : positive(n);
     std::printf("    {0x%016" PRIX64 ", 0x%016" PRIX64 ", %" PRId32 "},\n", e.high, e.low, e.binaryExponent);
   }
+  std::printf(
+      "};\n\n"
+      "// kNegativePowersOfFive[k] holds 5^-k for 0 <= k <= 27 the same way, for\n"
+      "// the short decimal fractions of everyday amounts.\n"
+      "inline constexpr PowerOfFive kNegativePowersOfFive[] = {\n");
+  for (unsigned k = 0; k <= 27; ++k) {
+    const Entry e = k == 0 ? positive(0) : negative(k);
+    std::printf("    {0x%016" PRIX64 ", 0x%016" PRIX64 ", %" PRId32 "},\n", e.high, e.low, e.binaryExponent);
+  }
   std::printf("};\n\n}  // namespace forexsrs::detail\n");
   return 0;
 }
