@@ -1,0 +1,87 @@
+// Fuzzes the quotient with arbitrary pairs of doubles (16 input bytes, the
+// dividend's bits then the divisor's, least significant byte first). Where
+// long double is the x87 extended format, the hardware's division of the
+// widened operands, stored to a double, must match bit for bit and fault for
+// fault; elsewhere only the properties that need no reference are checked.
+
+#include <bit>
+#include <cfenv>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+
+#include "forexsrs/errors.h"
+#include "quotient.h"
+
+namespace {
+
+void require(bool holds) {
+  if (!holds) __builtin_trap();
+}
+
+enum class Fault { None, InvalidOp, DivByZero, Overflow };
+
+struct Outcome {
+  Fault fault = Fault::None;
+  std::uint64_t bits = 0;
+};
+
+Outcome library(double a, double b) {
+  try {
+    return {Fault::None, std::bit_cast<std::uint64_t>(forexsrs::detail::extendedQuotient(a, b))};
+  } catch (const forexsrs::EInvalidOp&) {
+    return {Fault::InvalidOp};
+  } catch (const forexsrs::EDivByZero&) {
+    return {Fault::DivByZero};
+  } catch (const forexsrs::EOverflow&) {
+    return {Fault::Overflow};
+  }
+}
+
+Outcome hardware(double a, double b) {
+  std::feclearexcept(FE_ALL_EXCEPT);
+  // Through memory, so the widening happens on the unit at run time (a
+  // compiler widening a known signalling NaN itself would quieten it
+  // without the invalid-operation flag).
+  volatile double storedA = a;
+  volatile double storedB = b;
+  volatile long double x = storedA;
+  volatile long double y = storedB;
+  volatile long double q = x / y;
+  volatile double r = static_cast<double>(q);
+  const int flags = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+  if (flags & FE_INVALID) return {Fault::InvalidOp};
+  if (flags & FE_DIVBYZERO) return {Fault::DivByZero};
+  if (flags & FE_OVERFLOW) return {Fault::Overflow};
+  return {Fault::None, std::bit_cast<std::uint64_t>(static_cast<double>(r))};
+}
+
+std::uint64_t load(const std::uint8_t* bytes) {
+  std::uint64_t bits = 0;
+  for (int i = 7; i >= 0; --i) bits = (bits << 8) | bytes[i];
+  return bits;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size != 16) return 0;
+  const double a = std::bit_cast<double>(load(data));
+  const double b = std::bit_cast<double>(load(data + 8));
+  Outcome got;
+  try {
+    got = library(a, b);
+  } catch (...) {
+    __builtin_trap();
+  }
+  if constexpr (std::numeric_limits<long double>::digits == 64) {
+    const Outcome want = hardware(a, b);
+    require(want.fault == got.fault);
+    if (got.fault == Fault::None) require(want.bits == got.bits);
+  } else if (got.fault == Fault::None) {
+    const double q = std::bit_cast<double>(got.bits);
+    require(std::isnan(q) || std::signbit(q) == (std::signbit(a) != std::signbit(b)));
+  }
+  return 0;
+}
