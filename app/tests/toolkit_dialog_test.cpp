@@ -159,6 +159,23 @@ class ToolkitDialogTest : public QObject {
     }
   }
 
+  void messageFromTheCreationHandlerStandsAloneBeforeTheWindow() {
+    TTestForm::createFailure = [] { toolkit::ShowMessage("from FormCreate"); };
+    bool windowVisible = false;
+    DialogAnswerer answerer({Answer::Escape}, [&](QMessageBox&) {
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (dynamic_cast<toolkit::TForm*>(window) != nullptr && window->isVisible()) windowVisible = true;
+      }
+    });
+    TTestForm* form = app_->createTestForm();
+    TTestForm::createFailure = nullptr;
+    QCOMPARE(answerer.seen.size(), std::size_t{1});
+    QCOMPARE(answerer.seen[0].owner, nullptr);
+    QVERIFY(!windowVisible);
+    QCOMPARE(form->log.back(), std::string("create done"));
+    QVERIFY(!form->isVisible());
+  }
+
   void dialogIsModalOverEveryWindowAndFocusComesBack() {
     TTestForm* form = app_->showTestForm();
     // A real click gives the button the focus and opens the dialog.
