@@ -431,7 +431,10 @@ Extended decimalToExtended(const DecimalNumber& n) noexcept {
   return decimalToExtendedExact(n);
 }
 
-Extended decimalToExtended(bool negative, std::uint64_t significand, std::int32_t exponent) noexcept {
+namespace {
+
+// A small significand by every path but the quickest.
+Extended smallByAnyPath(bool negative, std::uint64_t significand, std::int32_t exponent) noexcept {
   // 1 <= significand < 10^19: beyond these exponents the value is out of range.
   if (exponent >= kInfinityMagnitude) return Extended::infinity(negative);
   if (exponent + 19 <= kZeroMagnitude) return Extended::zero(negative);
@@ -446,6 +449,27 @@ Extended decimalToExtended(bool negative, std::uint64_t significand, std::int32_
   for (int i = 0; i < count; ++i) n.digits[i] = reversed[count - 1 - i];
   n.count = count;
   return decimalToExtendedExact(n);
+}
+
+}  // namespace
+
+Extended decimalToExtended(bool negative, std::uint64_t significand, std::int32_t exponent) noexcept {
+  // The everyday amounts: at most 27 decimals. A multiple of 5^k (k decimals)
+  // is a binary fraction of at most 64 bits, so exact; anything else goes by
+  // the table unless it lies near a rounding boundary.
+  if (exponent <= 0 && exponent >= -27) {
+    const std::size_t k = static_cast<std::size_t>(-exponent);
+    const std::uint64_t quotient = significand * kDivisibility[k].inverse;
+    if (quotient <= kDivisibility[k].limit) {
+      const int lz = std::countl_zero(quotient);
+      return {negative, static_cast<std::uint16_t>(kBias + 63 - lz + exponent), quotient << lz};
+    }
+    const int lz = std::countl_zero(significand);
+    Extended result;
+    if (fastTable64(negative, significand << lz, lz, exponent, result)) return result;
+    return divideExact(negative, significand, static_cast<int>(k));
+  }
+  return smallByAnyPath(negative, significand, exponent);
 }
 
 }  // namespace forexsrs::detail
