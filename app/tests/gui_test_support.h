@@ -88,18 +88,21 @@ class DialogAnswerer {
       : answers_(std::move(answers)), whileOpen_(std::move(whileOpen)) {
     schedule();
   }
-  ~DialogAnswerer() { done_ = true; }
+  DialogAnswerer(const DialogAnswerer&) = delete;
+  DialogAnswerer& operator=(const DialogAnswerer&) = delete;
+  ~DialogAnswerer() = default;
 
   std::vector<SeenDialog> seen;
 
  private:
   void schedule() {
     if (next_ >= answers_.size()) return;
-    QTimer::singleShot(10, [this] { poll(); });
+    // Timers die with the answerer, so one that outlives its dialogs
+    // stops looking.
+    QTimer::singleShot(10, &context_, [this] { poll(); });
   }
 
   void poll() {
-    if (done_) return;
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr || !box->isVisible()) {
       schedule();
@@ -115,7 +118,7 @@ class DialogAnswerer {
   std::vector<Answer> answers_;
   std::function<void(QMessageBox&)> whileOpen_;
   std::size_t next_ = 0;
-  bool done_ = false;
+  QObject context_;
 };
 
 // A window class of the tests: an edit, a label, a button and a memo, with
