@@ -43,12 +43,16 @@ cmake -S . -B "$build" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=Debug \
   -DKMW417_BUILD_APP=OFF -DKMW417_BUILD_BENCHMARKS=OFF -DKMW417_BUILD_FUZZERS=OFF
-cmake --build "$build" -j "$jobs"
+failures=0
+# Builds whatever builds, so that one broken program still leaves the others
+# tested; the broken build counts as a failure.
+if ! cmake --build "$build" -j "$jobs" -- -k 0; then
+  echo "windows-tests: the build failed" >&2
+  failures=$((failures + 1))
+fi
 
 echo "== Preparing the Wine prefix"
 LC_ALL=en_US.UTF-8 LANG=en_US.UTF-8 "$wine" wineboot --init >/dev/null 2>&1 || true
-
-failures=0
 
 echo "== Library tests under Wine (user locale en_US)"
 # The settings test needs its expectations and runs below, once per locale.
