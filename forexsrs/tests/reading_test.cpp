@@ -23,6 +23,14 @@ using namespace std::string_literals;
 constexpr TFormatSettings kDot{'.', ','};
 constexpr std::uint64_t kLead = Extended::kLeadingBit;
 
+// before, then n copies of c, then after.
+std::string around(std::string_view before, std::size_t n, char c, std::string_view after) {
+  std::string text(before);
+  text.append(n, c);
+  text.append(after);
+  return text;
+}
+
 std::string describe(const Extended& e) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%c %04X %016llX", e.sign() ? '-' : '+', e.exponent(),
@@ -87,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{"1e999999999999999999999", Extended::infinity(false)},
         Accepted{"1E-5000", Extended::zero(false)},
         Accepted{"-1e-999999999999999999999", Extended::zero(true)},
-        Accepted{"0." + std::string(99, '0') + "1e100", {false, 0x3FFF, kLead}},
+        Accepted{around("0.", 99, '0', "1e100"), {false, 0x3FFF, kLead}},
         // 2^64 + 1 and 2^64 + 3 lie halfway between neighbours; ties go to
         // the even significand.
         Accepted{"18446744073709551617", {false, 0x403F, kLead}},
@@ -123,8 +131,8 @@ TEST(Significand, EquivalentTexts) {
       {"0.000000000000000000000000000000000000000012345678901234567890123456785", "1.234567890123456789012345678e-41"},
       {"12345678901234567890.1234567891", "1.234567890123456789012345679e19"},
       {"000000000000000000000000000000000000000000000001.5", "15e-1"},
-      {"1" + std::string(200, '0') + "e-200", "1"},
-      {"0." + std::string(200, '0') + "7e200", ".7"},
+      {around("1", 200, '0', "e-200"), "1"},
+      {around("0.", 200, '0', "7e200"), ".7"},
   };
   for (const auto& [text, reference] : pairs) {
     Extended a, b;
@@ -153,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(EdgeCases, Refuses,
                                            Refused{"In f"}, Refused{"Inf5"}, Refused{"nan0"}, Refused{"+-inf"},
                                            Refused{"5e+-3"}, Refused{"5e3.5"}, Refused{"5e 3"}, Refused{"1e5e5"},
                                            Refused{"12\xC2\xA0"}, Refused{"\xFF"}, Refused{"5\x80"},
-                                           Refused{"1" + std::string(255, '0')},
+                                           Refused{around("1", 255, '0', "")},
                                            Refused{std::string(251, '0') + "12.50"},
                                            Refused{"\0" "12"s}, Refused{"5 e3"}, Refused{".e"}, Refused{"e"}));
 
@@ -302,8 +310,8 @@ TEST(LargeInputs, MegabyteTexts) {
   EXPECT_EQ(describe(value), describe({false, 0x4002, 0xC800000000000000}));
   EXPECT_FALSE(forexsrs::TextToFloat(std::string(kMegabyte, '7'), value, kDot));
   EXPECT_FALSE(forexsrs::TextToFloat(std::string(kMegabyte, ','), value, kDot));
-  EXPECT_FALSE(forexsrs::TextToFloat("1e" + std::string(kMegabyte, '9'), value, kDot));
-  ASSERT_TRUE(forexsrs::TextToFloat("12.5" + std::string(1, '\0') + std::string(kMegabyte, 'x'), value, kDot));
+  EXPECT_FALSE(forexsrs::TextToFloat(around("1e", kMegabyte, '9', ""), value, kDot));
+  ASSERT_TRUE(forexsrs::TextToFloat(around("12.5\0"s, kMegabyte, 'x', ""), value, kDot));
   std::mt19937_64 rng(7);
   std::string noise(kMegabyte, '\0');
   for (char& c : noise) c = static_cast<char>(1 + rng() % 255);  // no NUL, so all of it is read
