@@ -48,11 +48,31 @@ class BigInteger {
 
   // *this *= 5^k
   constexpr void mulPow5(unsigned k) noexcept {
-    constexpr std::uint32_t kPow5_13 = 1220703125U;  // the largest power of 5 below 2^32
-    for (; k >= 13; k -= 13) mulAddSmall(kPow5_13);
-    std::uint32_t rest = 1;
+    constexpr std::uint64_t kPow5_27 = 7450580596923828125ULL;  // the largest power of 5 below 2^63
+    for (; k >= 27; k -= 27) mulWide(kPow5_27);
+    std::uint64_t rest = 1;
     for (; k > 0; --k) rest *= 5;
-    if (rest != 1) mulAddSmall(rest);
+    if (rest > 0xFFFFFFFFU) {
+      mulWide(rest);
+    } else if (rest != 1) {
+      mulAddSmall(static_cast<std::uint32_t>(rest));
+    }
+  }
+
+  // *this *= factor, for a factor below 2^63: one pass where two 32-bit
+  // factors would take two.
+  constexpr void mulWide(std::uint64_t factor) noexcept {
+    assert(factor >> 63 == 0);
+    const std::uint64_t low = factor & 0xFFFFFFFFU, high = factor >> 32;
+    std::uint64_t carry = 0;  // below 2^64: limb * high < 2^63, plus two terms below 2^32
+    for (std::size_t i = 0; i < size_; ++i) {
+      const std::uint64_t t0 = std::uint64_t{limbs_[i]} * low + (carry & 0xFFFFFFFFU);
+      const std::uint64_t t1 = std::uint64_t{limbs_[i]} * high + (carry >> 32) + (t0 >> 32);
+      limbs_[i] = static_cast<std::uint32_t>(t0);
+      carry = t1;
+    }
+    if (carry != 0) push(static_cast<std::uint32_t>(carry));
+    if ((carry >> 32) != 0) push(static_cast<std::uint32_t>(carry >> 32));
   }
 
   // *this *= 10^k

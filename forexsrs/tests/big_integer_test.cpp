@@ -44,6 +44,20 @@ TEST(BigInteger, PowersOfFiveAndTen) {
   EXPECT_EQ(toDecimal(ten), "123" + std::string(30, '0'));
 }
 
+// One 63-bit factor must equal the two 32-bit factors it is the product of,
+// carries into one or two new limbs included.
+TEST(BigInteger, WideFactorMatchesTwoSmallOnes) {
+  constexpr std::uint32_t p = 4000000007U, q = 2000000011U;  // p * q < 2^63
+  for (const std::string digits : {"1", "4294967295", "18446744073709551615", "98765432109876543210987654321"}) {
+    Big wide = fromDecimal(digits), twice = fromDecimal(digits);
+    wide.mulWide(std::uint64_t{p} * q);
+    twice.mulAddSmall(p);
+    twice.mulAddSmall(q);
+    EXPECT_EQ(toDecimal(wide), toDecimal(twice)) << digits;
+    EXPECT_EQ(wide.size(), twice.size()) << digits;
+  }
+}
+
 TEST(BigInteger, ShiftsAndBits) {
   Big v(0xFFFFFFFFU);
   v.shiftLeft(33);
