@@ -24,6 +24,10 @@ for tool in "$probe" "$plain"; do
     exit 2
   fi
 done
+if ! command -v Xvfb >/dev/null; then
+  echo "startup.sh: Xvfb is not installed (Debian package xvfb)" >&2
+  exit 2
+fi
 have_ours=1
 if [ ! -x "$ours" ]; then
   echo "startup.sh: $ours is not built: measuring the plain program alone" >&2
