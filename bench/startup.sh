@@ -57,7 +57,8 @@ if [ ! -s "$work/display" ]; then
   cat "$work/xvfb.log" >&2
   exit 2
 fi
-export DISPLAY=":$(head -n1 "$work/display")"
+DISPLAY=":$(head -n1 "$work/display")"
+export DISPLAY
 export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
