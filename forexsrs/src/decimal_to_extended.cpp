@@ -256,8 +256,7 @@ bool fastTable(bool negative, Wide128 m, int significandShift, std::int32_t expo
   bool top = false;
   const Wide128 t = multiplyHigh128(m, p, top);
   // value = m * 2^-shift * p * 2^powerExponent * 2^e, and m * p = t * 2^(128 or 127).
-  return roundTableProduct(negative, t, 127 + (top ? 128 : 127) + powerExponent - significandShift + exponent,
-                           result);
+  return roundTableProduct(negative, t, 127 + (top ? 128 : 127) + powerExponent - significandShift + exponent, result);
 }
 
 // The same for a significand of at most 64 bits, top bit at bit 63 after a
@@ -273,8 +272,7 @@ bool fastTable64(bool negative, std::uint64_t m, int significandShift, std::int3
   const bool full = (top >> 63) != 0;
   const Wide128 t = full ? Wide128{top, mid} : Wide128{(top << 1) | (mid >> 63), (mid << 1) | (low.low >> 63)};
   // value = m * 2^-shift * p * 2^powerExponent * 2^e, and m * p = t * 2^(64 or 63).
-  return roundTableProduct(negative, t, 127 + (full ? 64 : 63) + powerExponent - significandShift + exponent,
-                           result);
+  return roundTableProduct(negative, t, 127 + (full ? 64 : 63) + powerExponent - significandShift + exponent, result);
 }
 
 Big significandOf(const DecimalNumber& n) noexcept {

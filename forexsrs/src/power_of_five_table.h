@@ -8,6 +8,9 @@
 
 namespace forexsrs::detail {
 
+// One entry a line, as the generator writes them.
+// clang-format off
+
 struct PowerOfFive {
   std::uint64_t high;
   std::uint64_t low;
@@ -411,5 +414,7 @@ inline constexpr PowerOfFive kNegativePowersOfFive[] = {
     {0xC612062576589DDA, 0x95364AFE032A819D, -188},
     {0x9E74D1B791E07E48, 0x775EA264CF55347D, -190},
 };
+
+// clang-format on
 
 }  // namespace forexsrs::detail

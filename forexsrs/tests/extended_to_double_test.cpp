@@ -30,39 +30,34 @@ TEST_P(ToDouble, ExactBits) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ToDouble,
     ::testing::Values(
-        Case{{false, 0x3FFF, kLead}, 0x3FF0000000000000},                 // 1
-        Case{{true, 0x4002, 0xC800000000000000}, 0xC029000000000000},     // -12.5
-        Case{{false, 0x3FFF, kLead | 0x400}, 0x3FF0000000000000},         // tie, even stays
-        Case{{false, 0x3FFF, kLead | 0xC00}, 0x3FF0000000000002},         // tie, odd goes up
-        Case{{false, 0x3FFF, kLead | 0x401}, 0x3FF0000000000001},         // above the tie
-        Case{{false, 0x3FFF, kLead | 0x3FF}, 0x3FF0000000000000},         // below the tie
-        Case{{false, 0x3FFF, ~std::uint64_t{0}}, 0x4000000000000000},     // carry into the exponent
+        Case{{false, 0x3FFF, kLead}, 0x3FF0000000000000},              // 1
+        Case{{true, 0x4002, 0xC800000000000000}, 0xC029000000000000},  // -12.5
+        Case{{false, 0x3FFF, kLead | 0x400}, 0x3FF0000000000000},      // tie, even stays
+        Case{{false, 0x3FFF, kLead | 0xC00}, 0x3FF0000000000002},      // tie, odd goes up
+        Case{{false, 0x3FFF, kLead | 0x401}, 0x3FF0000000000001},      // above the tie
+        Case{{false, 0x3FFF, kLead | 0x3FF}, 0x3FF0000000000000},      // below the tie
+        Case{{false, 0x3FFF, ~std::uint64_t{0}}, 0x4000000000000000},  // carry into the exponent
         // The largest double, 2^1024 - 2^971, and the threshold 2^1024 - 2^970.
         Case{{false, 0x43FE, 0xFFFFFFFFFFFFF800}, 0x7FEFFFFFFFFFFFFF},
         Case{{false, 0x43FE, 0xFFFFFFFFFFFFFBFF}, 0x7FEFFFFFFFFFFFFF},
-        Case{{true, 0x43FE, 0xFFFFFFFFFFFFFC00}, 0xFFF0000000000000},
-        Case{{false, 0x43FF, kLead}, 0x7FF0000000000000},
+        Case{{true, 0x43FE, 0xFFFFFFFFFFFFFC00}, 0xFFF0000000000000}, Case{{false, 0x43FF, kLead}, 0x7FF0000000000000},
         Case{{false, 0x7FFE, kLead}, 0x7FF0000000000000},
         // Smallest normal 2^-1022, subnormals, the smallest subnormal 2^-1074.
         Case{{false, 0x3C01, kLead}, 0x0010000000000000},
         Case{{false, 0x3C00, ~std::uint64_t{0}}, 0x0010000000000000},  // rounds up into the normal range
         Case{{false, 0x3C00, kLead}, 0x0008000000000000},
         Case{{false, 0x3C00, kLead | 0x800}, 0x0008000000000000},  // tie at 52 bits, even stays
-        Case{{false, 0x3C00, kLead | 0x1800}, 0x0008000000000002},
-        Case{{false, 0x3BCD, kLead}, 0x0000000000000001},
+        Case{{false, 0x3C00, kLead | 0x1800}, 0x0008000000000002}, Case{{false, 0x3BCD, kLead}, 0x0000000000000001},
         Case{{false, 0x3BCD, 0xC000000000000000}, 0x0000000000000002},  // 1.5 units: tie to 2
         Case{{false, 0x3BCC, kLead}, 0x0000000000000000},               // half a unit: tie to 0
         Case{{true, 0x3BCC, kLead | 1}, 0x8000000000000001},
         Case{{false, 0x3BCB, ~std::uint64_t{0}}, 0x0000000000000000},
-        Case{{false, 0, 1}, 0x0000000000000000},                       // extended denormal
-        Case{{false, 0, kLead}, 0x0000000000000000},                   // pseudo-denormal, 2^-16382
-        Case{{false, 0, 0}, 0x0000000000000000},
-        Case{{true, 0, 0}, 0x8000000000000000},
-        Case{Extended::infinity(false), 0x7FF0000000000000},
-        Case{Extended::infinity(true), 0xFFF0000000000000},
+        Case{{false, 0, 1}, 0x0000000000000000},      // extended denormal
+        Case{{false, 0, kLead}, 0x0000000000000000},  // pseudo-denormal, 2^-16382
+        Case{{false, 0, 0}, 0x0000000000000000}, Case{{true, 0, 0}, 0x8000000000000000},
+        Case{Extended::infinity(false), 0x7FF0000000000000}, Case{Extended::infinity(true), 0xFFF0000000000000},
         // NaNs stay NaNs of their sign, quiet, with the top payload bits.
-        Case{Extended::quietNaN(), 0x7FF8000000000000},
-        Case{{false, 0x7FFF, kLead | 1}, 0x7FF8000000000000},
+        Case{Extended::quietNaN(), 0x7FF8000000000000}, Case{{false, 0x7FFF, kLead | 1}, 0x7FF8000000000000},
         Case{{true, 0x7FFF, 0xC000000000000800}, 0xFFF8000000000001},
         Case{{false, 0x7FFF, 0xA000000000000000}, 0x7FFC000000000000},
         // Encodings without the leading bit are no valid operands: the

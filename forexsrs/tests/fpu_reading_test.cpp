@@ -148,9 +148,9 @@ TEST_F(FpuDoubleRounding, RandomValuesRoundAsTheFpuStoresThem) {
     const auto shape = rng() % 6;
     if (shape == 0) significand = (significand & ~std::uint64_t{0x7FF}) | 0x400;  // a tie at 53 bits
     if (shape == 1) significand |= 0x7FF;                                         // just below a carry
-    if (shape == 2) significand &= ~std::uint64_t{0x7FF};                        // exact in a double
+    if (shape == 2) significand &= ~std::uint64_t{0x7FF};                         // exact in a double
     if (shape == 3 && exponent == 0x7FFF) significand = Extended::kLeadingBit;    // infinity
-    if (exponent != 0) significand |= Extended::kLeadingBit;  // valid operands only
+    if (exponent != 0) significand |= Extended::kLeadingBit;                      // valid operands only
     const Extended value(negative, exponent, significand);
     volatile long double hardwareInput = toLongDouble(value);
     const double hardware = static_cast<double>(hardwareInput);

@@ -10,9 +10,9 @@
 
 #include "big_integer.h"
 #include "decimal_to_extended.h"
-#include "power_of_five_table.h"
 #include "forexsrs/errors.h"
 #include "forexsrs/numtext.h"
+#include "power_of_five_table.h"
 
 namespace {
 
@@ -55,45 +55,29 @@ TEST_P(ReadsAs, ExactBitPattern) {
 INSTANTIATE_TEST_SUITE_P(
     EdgeCases, ReadsAs,
     ::testing::Values(
-        Accepted{"100", {false, 0x4005, 0xC800000000000000}},
-        Accepted{"12.5", {false, 0x4002, 0xC800000000000000}},
+        Accepted{"100", {false, 0x4005, 0xC800000000000000}}, Accepted{"12.5", {false, 0x4002, 0xC800000000000000}},
         Accepted{" \t\r\n12.5\n\t ", {false, 0x4002, 0xC800000000000000}},
         Accepted{"\x01\x1F 12.5 \x20", {false, 0x4002, 0xC800000000000000}},
-        Accepted{"5.", {false, 0x4001, 0xA000000000000000}},
-        Accepted{".5", {false, 0x3FFE, kLead}},
-        Accepted{"+.5", {false, 0x3FFE, kLead}},
-        Accepted{"-7", {true, 0x4001, 0xE000000000000000}},
-        Accepted{"000012.500000", {false, 0x4002, 0xC800000000000000}},
-        Accepted{".", Extended::zero(false)},
-        Accepted{"-.", Extended::zero(true)},
-        Accepted{"-0", Extended::zero(true)},
-        Accepted{"-0.000e12", Extended::zero(true)},
-        Accepted{"e5", Extended::zero(false)},
-        Accepted{"E+", Extended::zero(false)},
-        Accepted{"-e7", Extended::zero(true)},
-        Accepted{"0e999", Extended::zero(false)},
-        Accepted{"0E99999", Extended::zero(false)},
-        Accepted{"5e+", {false, 0x4001, 0xA000000000000000}},
-        Accepted{"5e-", {false, 0x4001, 0xA000000000000000}},
+        Accepted{"5.", {false, 0x4001, 0xA000000000000000}}, Accepted{".5", {false, 0x3FFE, kLead}},
+        Accepted{"+.5", {false, 0x3FFE, kLead}}, Accepted{"-7", {true, 0x4001, 0xE000000000000000}},
+        Accepted{"000012.500000", {false, 0x4002, 0xC800000000000000}}, Accepted{".", Extended::zero(false)},
+        Accepted{"-.", Extended::zero(true)}, Accepted{"-0", Extended::zero(true)},
+        Accepted{"-0.000e12", Extended::zero(true)}, Accepted{"e5", Extended::zero(false)},
+        Accepted{"E+", Extended::zero(false)}, Accepted{"-e7", Extended::zero(true)},
+        Accepted{"0e999", Extended::zero(false)}, Accepted{"0E99999", Extended::zero(false)},
+        Accepted{"5e+", {false, 0x4001, 0xA000000000000000}}, Accepted{"5e-", {false, 0x4001, 0xA000000000000000}},
         Accepted{"5e+0001", {false, 0x4004, 0xC800000000000000}},
         Accepted{"500e-2", {false, 0x4001, 0xA000000000000000}},
         // 0.005 = 2^68 / 25 * 2^-63 * 2^-8; the remainder 6/25 rounds down.
         Accepted{"5E-3", {false, 0x3FF7, 0xA3D70A3D70A3D70A}},
         // 0.1 = 2^66 / 5 * 2^-63 * 2^-4; the remainder 4/5 rounds up.
-        Accepted{"0.1", {false, 0x3FFB, 0xCCCCCCCCCCCCCCCD}},
-        Accepted{"-0.1e0", {true, 0x3FFB, 0xCCCCCCCCCCCCCCCD}},
-        Accepted{"inf", Extended::infinity(false)},
-        Accepted{"INF", Extended::infinity(false)},
-        Accepted{"+Inf", Extended::infinity(false)},
-        Accepted{"-inf", Extended::infinity(true)},
-        Accepted{"  -iNf\t", Extended::infinity(true)},
-        Accepted{"nan", Extended::quietNaN()},
-        Accepted{"NaN", Extended::quietNaN()},
-        Accepted{"-nAN", Extended::quietNaN()},
-        Accepted{"1E5000", Extended::infinity(false)},
-        Accepted{"-1E5000", Extended::infinity(true)},
-        Accepted{"1e999999999999999999999", Extended::infinity(false)},
-        Accepted{"1E-5000", Extended::zero(false)},
+        Accepted{"0.1", {false, 0x3FFB, 0xCCCCCCCCCCCCCCCD}}, Accepted{"-0.1e0", {true, 0x3FFB, 0xCCCCCCCCCCCCCCCD}},
+        Accepted{"inf", Extended::infinity(false)}, Accepted{"INF", Extended::infinity(false)},
+        Accepted{"+Inf", Extended::infinity(false)}, Accepted{"-inf", Extended::infinity(true)},
+        Accepted{"  -iNf\t", Extended::infinity(true)}, Accepted{"nan", Extended::quietNaN()},
+        Accepted{"NaN", Extended::quietNaN()}, Accepted{"-nAN", Extended::quietNaN()},
+        Accepted{"1E5000", Extended::infinity(false)}, Accepted{"-1E5000", Extended::infinity(true)},
+        Accepted{"1e999999999999999999999", Extended::infinity(false)}, Accepted{"1E-5000", Extended::zero(false)},
         Accepted{"-1e-999999999999999999999", Extended::zero(true)},
         Accepted{around("0.", 99, '0', "1e100"), {false, 0x3FFF, kLead}},
         // 2^64 + 1 and 2^64 + 3 lie halfway between neighbours; ties go to
@@ -156,14 +140,15 @@ TEST_P(Refuses, ReturnsFalse) {
 INSTANTIATE_TEST_SUITE_P(EdgeCases, Refuses,
                          ::testing::Values(Refused{"1,000"}, Refused{"1 000"}, Refused{"12.5.3"}, Refused{"5e"},
                                            Refused{"5E"}, Refused{"+-5"}, Refused{"--5"}, Refused{"- 5"},
-                                           Refused{"$10"}, Refused{"0x10"}, Refused{"5d"}, Refused{""},
-                                           Refused{"   "}, Refused{"+"}, Refused{"-"}, Refused{"Infinity"},
-                                           Refused{"In f"}, Refused{"Inf5"}, Refused{"nan0"}, Refused{"+-inf"},
-                                           Refused{"5e+-3"}, Refused{"5e3.5"}, Refused{"5e 3"}, Refused{"1e5e5"},
-                                           Refused{"12\xC2\xA0"}, Refused{"\xFF"}, Refused{"5\x80"},
-                                           Refused{around("1", 255, '0', "")},
+                                           Refused{"$10"}, Refused{"0x10"}, Refused{"5d"}, Refused{""}, Refused{"   "},
+                                           Refused{"+"}, Refused{"-"}, Refused{"Infinity"}, Refused{"In f"},
+                                           Refused{"Inf5"}, Refused{"nan0"}, Refused{"+-inf"}, Refused{"5e+-3"},
+                                           Refused{"5e3.5"}, Refused{"5e 3"}, Refused{"1e5e5"}, Refused{"12\xC2\xA0"},
+                                           Refused{"\xFF"}, Refused{"5\x80"}, Refused{around("1", 255, '0', "")},
                                            Refused{std::string(251, '0') + "12.50"},
-                                           Refused{"\0" "12"s}, Refused{"5 e3"}, Refused{".e"}, Refused{"e"}));
+                                           Refused{"\0"
+                                                   "12"s},
+                                           Refused{"5 e3"}, Refused{".e"}, Refused{"e"}));
 
 TEST(Trimming, TheLimitIsTwoHundredFiftyFiveCharactersAfterTrimming) {
   Extended value;
@@ -212,8 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SeparatorCase{kCommaSpace, "12,5 ", false}, SeparatorCase{kCommaSpace, "\t12,5\n", true},
                       SeparatorCase{kCommaSpace, "12.5", false},
                       // A byte outside ASCII as thousands separator, as after a reload.
-                      SeparatorCase{{',', '\xA0'}, " 12,5 ", true},
-                      SeparatorCase{{',', '\xA0'}, "12,5\xA0", false},
+                      SeparatorCase{{',', '\xA0'}, " 12,5 ", true}, SeparatorCase{{',', '\xA0'}, "12,5\xA0", false},
                       // A blank as decimal separator: the first one becomes the point
                       // before trimming, so it is not trimmed away.
                       SeparatorCase{{' ', ','}, "12 5", true}, SeparatorCase{{' ', ','}, "12 5 5", false},
@@ -259,23 +243,23 @@ constexpr std::uint64_t kAllOnes = ~std::uint64_t{0};
 INSTANTIATE_TEST_SUITE_P(
     Boundaries, FormatEdges,
     ::testing::Values(
-        RoundingCase{0, kLead, true, false, {false, 0x3FFF, kLead}},        // tie, even stays
+        RoundingCase{0, kLead, true, false, {false, 0x3FFF, kLead}},          // tie, even stays
         RoundingCase{0, kLead | 1, true, false, {false, 0x3FFF, kLead | 2}},  // tie, odd goes up
         RoundingCase{0, kLead, true, true, {false, 0x3FFF, kLead | 1}},
-        RoundingCase{0, kAllOnes, true, false, {false, 0x4000, kLead}},      // carry into the exponent
+        RoundingCase{0, kAllOnes, true, false, {false, 0x4000, kLead}},         // carry into the exponent
         RoundingCase{16383, kAllOnes, false, true, {false, 0x7FFE, kAllOnes}},  // largest finite
         RoundingCase{16383, kAllOnes, true, false, Extended::infinity(false)},  // rounds past it
         RoundingCase{16384, kLead, false, false, Extended::infinity(true)},
-        RoundingCase{-16382, kLead, false, false, {false, 0x0001, kLead}},     // smallest normal
-        RoundingCase{-16383, kLead, false, false, {false, 0, kLead >> 1}},     // largest power-2 denormal
-        RoundingCase{-16383, kAllOnes, false, false, {false, 0x0001, kLead}},  // denormal rounds up to normal
+        RoundingCase{-16382, kLead, false, false, {false, 0x0001, kLead}},            // smallest normal
+        RoundingCase{-16383, kLead, false, false, {false, 0, kLead >> 1}},            // largest power-2 denormal
+        RoundingCase{-16383, kAllOnes, false, false, {false, 0x0001, kLead}},         // denormal rounds up to normal
         RoundingCase{-16383, kAllOnes - 1, false, false, {false, 0, kAllOnes >> 1}},  // ...a tie with even result
         RoundingCase{-16383, kLead | 1, false, false, {true, 0, kLead >> 1}},         // tie, even stays
-        RoundingCase{-16445, kLead, false, false, {false, 0, 1}},              // smallest denormal
-        RoundingCase{-16446, kLead, false, false, Extended::zero(false)},      // half of it: tie to zero
-        RoundingCase{-16446, kLead, false, true, {false, 0, 1}},               // just above half
+        RoundingCase{-16445, kLead, false, false, {false, 0, 1}},                     // smallest denormal
+        RoundingCase{-16446, kLead, false, false, Extended::zero(false)},             // half of it: tie to zero
+        RoundingCase{-16446, kLead, false, true, {false, 0, 1}},                      // just above half
         RoundingCase{-16446, kLead | 1, false, false, {true, 0, 1}},
-        RoundingCase{-16447, kAllOnes, true, true, Extended::zero(true)},      // below a quarter
+        RoundingCase{-16447, kAllOnes, true, true, Extended::zero(true)},           // below a quarter
         RoundingCase{-16445, kLead | (kLead >> 1), false, false, {false, 0, 2}}));  // 1.5 units, tie to 2
 
 TEST(StrToFloat, UsesTheDefaultSettingsAndReportsTheTextAsGiven) {

@@ -62,6 +62,8 @@ int main() {
       "// 5^(%u j) = (high * 2^64 + low + f) * 2^binaryExponent, 0 <= f < 1.\n\n"
       "#include <cstdint>\n\n"
       "namespace forexsrs::detail {\n\n"
+      "// One entry a line, as the generator writes them.\n"
+      "// clang-format off\n\n"
       "struct PowerOfFive {\n"
       "  std::uint64_t high;\n"
       "  std::uint64_t low;\n"
@@ -86,6 +88,6 @@ int main() {
     const Entry e = k == 0 ? positive(0) : negative(k);
     std::printf("    {0x%016" PRIX64 ", 0x%016" PRIX64 ", %" PRId32 "},\n", e.high, e.low, e.binaryExponent);
   }
-  std::printf("};\n\n}  // namespace forexsrs::detail\n");
+  std::printf("};\n\n// clang-format on\n\n}  // namespace forexsrs::detail\n");
   return 0;
 }
