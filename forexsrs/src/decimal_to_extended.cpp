@@ -284,7 +284,8 @@ Big significandOf(const DecimalNumber& n) noexcept {
 // Mantissa, round bit and sticky of a big integer whose bit length is bits.
 void topBits(const Big& v, unsigned bits, std::uint64_t& mantissa, bool& roundBit, bool& sticky) noexcept {
   if (bits <= 64) {
-    mantissa = v.bitsFrom(0, bits) << (64 - bits);
+    // bits is at least 1: the callers pass non-zero values only.
+    mantissa = bits == 0 ? 0 : v.bitsFrom(0, bits) << (64 - bits);
     roundBit = false;
     sticky = false;
     return;

@@ -6,6 +6,8 @@
 #include <locale.h>
 #include <stdlib.h>
 
+#include <cstdlib>
+
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -78,12 +80,24 @@ class FpuReading : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!kHaveX87LongDouble) GTEST_SKIP() << "long double is not the 80-bit x87 format on this machine";
+#ifndef _WIN32
     locale_ = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
     ASSERT_NE(locale_, static_cast<locale_t>(0));
+#endif
   }
+#ifndef _WIN32
   void TearDown() override {
     if (locale_ != static_cast<locale_t>(0)) freelocale(locale_);
   }
+
+  long double readWithCLibrary(const std::string& text) const { return strtold_l(text.c_str(), nullptr, locale_); }
+
+  locale_t locale_ = static_cast<locale_t>(0);
+#else
+  // Windows has no strtold_l; a test program never leaves the "C" locale it
+  // starts in, so plain strtold reads with "." there.
+  static long double readWithCLibrary(const std::string& text) { return std::strtold(text.c_str(), nullptr); }
+#endif
 
   void compareRange(std::uint64_t seed, int cases, int minExponent, int maxExponent, int maxDigits = 28) {
     std::mt19937_64 rng(seed);
@@ -93,15 +107,13 @@ class FpuReading : public ::testing::Test {
       const std::string text = randomText(rng, minExponent, maxExponent, maxDigits);
       Extended ours;
       ASSERT_TRUE(forexsrs::TextToFloat(text, ours, settings)) << text;
-      const Extended hardware = fromLongDouble(strtold_l(text.c_str(), nullptr, locale_));
+      const Extended hardware = fromLongDouble(readWithCLibrary(text));
       if (!(ours == hardware)) {
         ++failures;
         ADD_FAILURE() << text << ": read " << describe(ours) << ", strtold " << describe(hardware);
       }
     }
   }
-
-  locale_t locale_ = static_cast<locale_t>(0);
 };
 
 // Amounts as typed, without exponent: up to 19 digits take the shortest path.

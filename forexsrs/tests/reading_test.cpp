@@ -387,7 +387,11 @@ void expectTruncatedPower(const forexsrs::detail::PowerOfFive& e, int j) {
 }
 
 TEST(PowerOfFiveTable, EveryEntryIsTheTruncatedExactPower) {
-  using namespace forexsrs::detail;
+  using forexsrs::detail::kNegativePowersOfFive;
+  using forexsrs::detail::kPowerOfFiveFirst;
+  using forexsrs::detail::kPowerOfFiveLast;
+  using forexsrs::detail::kPowerOfFiveStep;
+  using forexsrs::detail::kPowersOfFive;
   ASSERT_EQ(std::size(kPowersOfFive), static_cast<std::size_t>(kPowerOfFiveLast - kPowerOfFiveFirst + 1));
   for (int j = kPowerOfFiveFirst; j <= kPowerOfFiveLast; ++j) {
     expectTruncatedPower(kPowersOfFive[j - kPowerOfFiveFirst], j * kPowerOfFiveStep);
