@@ -126,6 +126,9 @@ void TApplication::Initialize() {
   // Only closing the main window ends the loop, never the last window that
   // happens to close (such as a dialog shown before the main window).
   QGuiApplication::setQuitOnLastWindowClosed(false);
+  // A blinking text cursor is a timer that repaints the focused edit twice a
+  // second; a steady cursor lets an idle program use no processor time.
+  QApplication::setCursorFlashTime(0);
 
   QIcon icon;
   for (int size : kIconSizes) {

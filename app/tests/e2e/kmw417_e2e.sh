@@ -145,6 +145,10 @@ case_idle() {
   # One clock tick (normally 10 ms) of slack over 5 s covers a stray
   # repaint; a timer or polling loop in the event loop costs far more.
   [ "$used" -le 1 ] || e2e_fail "idle for 5 s, the program used $used clock ticks of processor time"
+  # A blinking cursor or any other timer wakes the program up; nothing
+  # should while nobody touches it.
+  [ $((wakeups_after - wakeups_before)) -eq 0 ] ||
+    e2e_fail "idle for 5 s, the program woke up $((wakeups_after - wakeups_before)) times"
   e2e_note "idle for 5 s: $used clock ticks of processor time, $((wakeups_after - wakeups_before)) wake-ups"
   close_expecting_status 0
 }
