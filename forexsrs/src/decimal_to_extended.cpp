@@ -471,4 +471,51 @@ Extended decimalToExtended(bool negative, std::uint64_t significand, std::int32_
   return smallByAnyPath(negative, significand, exponent);
 }
 
+Extended shortDecimalToExtended(bool negative, std::uint64_t significand, int decimals) noexcept {
+  if (significand == 0) return Extended::zero(negative);
+  const auto k = static_cast<std::size_t>(decimals);
+  // A multiple of 5^k (integers among them: k = 0) is a binary fraction of
+  // at most 64 bits, so exact.
+  const std::uint64_t quotient = significand * kDivisibility[k].inverse;
+  if (quotient <= kDivisibility[k].limit) {
+    const int lz = std::countl_zero(quotient);
+    return {negative, static_cast<std::uint16_t>(kBias + 63 - lz - decimals), quotient << lz};
+  }
+  // Otherwise the product with 5^-k from the table of short fractions, as in
+  // fastTable64, with what these operands allow: 10^-27 <= value < 10^19 is
+  // always a normal number, so the rounding point is always 64 bits down and
+  // neither infinity nor a denormal can come out.
+  const int lz = std::countl_zero(significand);
+  const std::uint64_t m = significand << lz;
+  const PowerOfFive& power = kNegativePowersOfFive[k];
+  const Wide128 high = multiply64(m, power.high), low = multiply64(m, power.low);
+  const std::uint64_t mid = high.low + low.high;
+  const std::uint64_t top = high.high + (mid < high.low ? 1 : 0);
+  // The 192-bit product has its top bit at 191 or 190; t is its top 128 bits.
+  const bool full = (top >> 63) != 0;
+  const std::uint64_t mantissa = full ? top : (top << 1) | (mid >> 63);
+  const std::uint64_t rest = full ? mid : (mid << 1) | (low.low >> 63);
+  // t lies below the exact value by less than kTableSlack units of its last
+  // bit: near half a unit (a tie or near tie) or a whole one the division
+  // decides.
+  constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
+  const std::uint64_t distance = rest > kHalf ? rest - kHalf : kHalf - rest;
+  if (distance <= kTableSlack || rest >= ~std::uint64_t{0} - kTableSlack) {
+    return divideExact(negative, significand, decimals);
+  }
+  // value = t * 2^(binaryExponent - 127); away from a tie, the first bit
+  // below the mantissa alone says which way to round.
+  std::int64_t biased = kBias + 127 + (full ? 64 : 63) + power.binaryExponent - lz - decimals;
+  std::uint64_t rounded = mantissa + (rest >> 63);
+  // A carry out of the top bit would need a value within 2^-65 of a power
+  // of two, which m / 10^k with m < 10^19 never comes that close to unless
+  // it is one (and those were exact above); the step stays so that this
+  // rounding is right on its own.
+  if (rounded == 0) {
+    rounded = Extended::kLeadingBit;  // 2^64 = 2^63 * 2
+    ++biased;
+  }
+  return {negative, static_cast<std::uint16_t>(biased), rounded};
+}
+
 }  // namespace forexsrs::detail

@@ -28,6 +28,10 @@ Extended decimalToExtended(const DecimalNumber& number) noexcept;
 // The same for significand * 10^exponent with 0 < significand < 10^19.
 Extended decimalToExtended(bool negative, std::uint64_t significand, std::int32_t exponent) noexcept;
 
+// The same for significand * 10^-decimals with significand < 10^19 (zero
+// included) and 0 <= decimals <= 27: the plain amounts, by the shortest path.
+Extended shortDecimalToExtended(bool negative, std::uint64_t significand, int decimals) noexcept;
+
 // The same by exact big-integer arithmetic alone, without the fast paths;
 // the reference that the fast paths fall back on.
 Extended decimalToExtendedExact(const DecimalNumber& number) noexcept;

@@ -164,12 +164,17 @@ bool readTrimmed(const char* p, const char* end, Extended& value) noexcept {
 // A character that can stand in a plain amount: digits, signs, blanks.
 bool mayBeInPlainAmount(char c) noexcept { return isBlank(c) || isDigit(c) || c == '+' || c == '-'; }
 
-// The plain amounts typed most: blanks, an optional sign, at most 19
-// significant digits with an optional decimal separator, blanks, nothing
-// else. Returns false, without a verdict, for anything else (and when a
-// separator could also be one of those characters); the full reading then
-// decides. When it returns true, every separator rule has been met: the text
-// holds no "." other than the decimal separator, and no thousands separator.
+// The plain amounts typed most: blanks, an optional sign, at most 19 digits
+// with an optional decimal separator, blanks, nothing else. Returns false,
+// without a verdict, for anything else (and when a separator could also be
+// one of those characters); the full reading then decides. When it returns
+// true, every separator rule has been met: the text holds no "." other than
+// the decimal separator, and no thousands separator.
+//
+// One pass over the characters. Leading zeros are counted like any other
+// digit: a text with more than 19 digits in all goes to the full reading,
+// which skips them, so the 64-bit significand here never wraps when it is
+// used.
 bool readPlainAmount(std::string_view text, char decimal, char thousand, Extended& value) noexcept {
   if (mayBeInPlainAmount(decimal) || decimal == 'e' || decimal == 'E' || mayBeInPlainAmount(thousand) ||
       thousand == '.') {
@@ -183,40 +188,36 @@ bool readPlainAmount(std::string_view text, char decimal, char thousand, Extende
     negative = *p == '-';
     ++p;
   }
-  std::uint64_t significand = 0;
   const char* const digitsBegin = p;
-  while (p < end && *p == '0') ++p;  // leading zeros are not significant
-  const char* taken = p;
-  for (; p < end && isDigit(*p); ++p) significand = significand * 10 + static_cast<unsigned>(*p - '0');
-  bool anyDigit = p != digitsBegin;
-  std::ptrdiff_t significant = p - taken;
-  std::int32_t scale = 0;
-  if (p < end && *p == decimal) {
-    const char* const fractionBegin = ++p;
-    if (significant == 0) {
-      while (p < end && *p == '0') ++p;  // nor are zeros right after the point
+  const char* point = nullptr;
+  std::uint64_t significand = 0;
+  for (; p < end; ++p) {
+    const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+    if (digit < 10) {
+      significand = significand * 10 + digit;
+    } else if (*p == decimal && point == nullptr) {
+      point = p;
+    } else {
+      break;
     }
-    taken = p;
-    for (; p < end && isDigit(*p); ++p) significand = significand * 10 + static_cast<unsigned>(*p - '0');
-    significant += p - taken;
-    scale = -static_cast<std::int32_t>(p - fractionBegin);
-    anyDigit = anyDigit || p != fractionBegin;
   }
+  const char* const digitsEnd = p;
+  const std::ptrdiff_t digits = (digitsEnd - digitsBegin) - (point != nullptr ? 1 : 0);
   while (p < end && isBlank(*p) && *p != '\0') ++p;
-  if (p != end || !anyDigit || significant > kFastDigits) return false;
-  value = significant == 0 ? Extended::zero(negative) : detail::decimalToExtended(negative, significand, scale);
+  if (p != end || digits == 0 || digits > kFastDigits) return false;
+  const int decimals = point == nullptr ? 0 : static_cast<int>(digitsEnd - point - 1);
+  value = detail::shortDecimalToExtended(negative, significand, decimals);
   return true;
 }
 
-}  // namespace
-
-bool TextToFloat(std::string_view text, Extended& value, const TFormatSettings& settings) {
+// Every text the plain-amount reading leaves undecided. Kept out of line so
+// that the plain amounts do not pay for this function's stack buffer.
+[[gnu::noinline]] bool readAnyText(std::string_view text, Extended& value, const TFormatSettings& settings) noexcept {
   const char decimal = settings.DecimalSeparator;
   const char thousand = settings.ThousandSeparator;
   const bool checkThousand = thousand != decimal;
   const bool checkDot = decimal != '.';
   std::size_t pointAt = std::string_view::npos;
-  if (text.size() <= kShortText && readPlainAmount(text, decimal, thousand, value)) return true;
 
   // The text ends at its first NUL. Separator checks look at all of it,
   // blanks included.
@@ -242,6 +243,16 @@ bool TextToFloat(std::string_view text, Extended& value, const TFormatSettings& 
   std::memcpy(buffer, text.data() + begin, length);
   if (pointAt >= begin && pointAt < end) buffer[pointAt - begin] = '.';
   return readTrimmed(buffer, buffer + length, value);
+}
+
+}  // namespace
+
+bool TextToFloat(std::string_view text, Extended& value, const TFormatSettings& settings) {
+  if (text.size() <= kShortText &&
+      readPlainAmount(text, settings.DecimalSeparator, settings.ThousandSeparator, value)) {
+    return true;
+  }
+  return readAnyText(text, value, settings);
 }
 
 Extended StrToFloat(std::string_view text) {

@@ -1,0 +1,125 @@
+// Plain amounts (digits with at most one decimal separator) take their own
+// path from the characters to the extended value; it must give what the
+// exact big-integer reading gives.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include "decimal_to_extended.h"
+#include "forexsrs/numtext.h"
+
+namespace {
+
+using forexsrs::Extended;
+using forexsrs::detail::DecimalNumber;
+
+std::string describe(const Extended& e) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%c %04X %016llX", e.sign() ? '-' : '+', e.exponent(),
+                static_cast<unsigned long long>(e.significand()));
+  return buffer;
+}
+
+// significand * 10^-decimals by the exact reading alone.
+Extended exactly(bool negative, std::uint64_t significand, int decimals) {
+  DecimalNumber n;
+  n.negative = negative;
+  n.exponent = -decimals;
+  const std::string digits = significand == 0 ? "" : std::to_string(significand);
+  n.count = static_cast<int>(digits.size());
+  for (int i = 0; i < n.count; ++i) n.digits[i] = static_cast<std::uint8_t>(digits[static_cast<std::size_t>(i)] - '0');
+  return forexsrs::detail::decimalToExtendedExact(n);
+}
+
+void expectExact(bool negative, std::uint64_t significand, int decimals) {
+  ASSERT_EQ(describe(forexsrs::detail::shortDecimalToExtended(negative, significand, decimals)),
+            describe(exactly(negative, significand, decimals)))
+      << (negative ? "-" : "") << significand << "e-" << decimals;
+}
+
+// Significands where the binary result is exact, or its mantissa is all
+// ones or a power of two, so a carry out of the top bit or an off-by-one in
+// the exponent shows; for every number of decimals the path accepts.
+TEST(ShortDecimal, BoundarySignificandsAgreeWithTheExactReading) {
+  constexpr std::uint64_t kMax = 9999999999999999999U;  // 19 nines
+  for (int k = 0; k <= 27; ++k) {
+    std::uint64_t power5 = 1;
+    for (int i = 0; i < k && power5 <= kMax / 5; ++i) power5 *= 5;
+    const std::uint64_t significands[] = {0,
+                                          1,
+                                          9,
+                                          10,
+                                          power5,
+                                          power5 - 1,
+                                          power5 + 1,
+                                          power5 * 3,
+                                          (std::uint64_t{1} << 63) - 3,
+                                          (std::uint64_t{1} << 63) - 1,
+                                          std::uint64_t{1} << 63,
+                                          (std::uint64_t{1} << 63) + 1,
+                                          std::uint64_t{1} << 53,
+                                          (std::uint64_t{1} << 53) + 1,
+                                          std::uint64_t{1000000000000000000U},
+                                          kMax - 1,
+                                          kMax};
+    for (const std::uint64_t m : significands) {
+      if (m > kMax) continue;
+      expectExact(false, m, k);
+      expectExact(true, m, k);
+    }
+  }
+}
+
+// Random significands of every length with every number of decimals.
+TEST(ShortDecimal, RandomSignificandsAgreeWithTheExactReading) {
+  std::mt19937_64 rng(417);
+  for (int i = 0; i < 200000; ++i) {
+    const int digits = 1 + static_cast<int>(rng() % 19);
+    std::uint64_t m = 0;
+    for (int d = 0; d < digits; ++d) m = m * 10 + rng() % 10;
+    expectExact(rng() % 2 == 0, m, static_cast<int>(rng() % 28));
+  }
+}
+
+struct SameValue {
+  const char* text;
+  const char* plain;  // the same value, written the plain way
+};
+
+class PlainAmountText : public ::testing::TestWithParam<SameValue> {};
+
+// Texts just outside what the plain path takes (more than 19 digits only
+// because of leading zeros, blanks inside) go the full way and must read
+// alike or be refused alike.
+TEST_P(PlainAmountText, ReadsAsItsPlainForm) {
+  const forexsrs::TFormatSettings settings{',', '.'};
+  Extended a, b;
+  const bool okA = forexsrs::TextToFloat(GetParam().text, a, settings);
+  const bool okB = forexsrs::TextToFloat(GetParam().plain, b, settings);
+  ASSERT_TRUE(okB) << GetParam().plain;
+  ASSERT_TRUE(okA) << GetParam().text;
+  EXPECT_EQ(describe(a), describe(b)) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(LongerForms, PlainAmountText,
+                         ::testing::Values(SameValue{"0000000000000000000000012,5", "12,5"},
+                                           SameValue{"-0,000000000000000000000001234", "-1234e-27"},
+                                           SameValue{"00000000000000000000,", "0"},
+                                           SameValue{"  \t-0000000000000000000007  ", "-7"},
+                                           SameValue{"1234567890123456789", "1,234567890123456789e18"},
+                                           SameValue{"12345678901234567890", "1,234567890123456789e19"},
+                                           SameValue{"0,1234567890123456789", "1234567890123456789e-19"}));
+
+TEST(PlainAmountText, RefusedWhereTheFullReadingRefuses) {
+  const forexsrs::TFormatSettings settings{',', '.'};
+  Extended value;
+  for (const char* text : {"", "-", "+", "1,2,3", "1.5", "12 5", "1-", "--1", ",,", "0x10", "1,5e", "1\x80"}) {
+    EXPECT_FALSE(forexsrs::TextToFloat(text, value, settings)) << text;
+  }
+}
+
+}  // namespace
