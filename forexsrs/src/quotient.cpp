@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "forexsrs/errors.h"
+#include "wide_arithmetic.h"
 
 namespace forexsrs::detail {
 namespace {
@@ -109,29 +110,24 @@ struct Extended64 {
 };
 
 Extended64 divideSignificands(const Unpacked& a, const Unpacked& b) {
-  std::uint64_t remainder = a.significand;
+  std::uint64_t dividend = a.significand;
   const std::uint64_t divisor = b.significand;
   int exponent = a.exponent - b.exponent;
   // Scale the dividend so that the quotient lies in [1, 2) and its first bit
   // is the leading bit of the significand.
-  if (remainder < divisor) {
-    remainder <<= 1;
+  if (dividend < divisor) {
+    dividend <<= 1;
     --exponent;
   }
-  // Restoring long division, one quotient bit per step. The remainder stays
-  // below twice the divisor, under 2^54, so plain 64-bit words suffice.
-  std::uint64_t quotient = 0;
-  for (int i = 0; i < 64; ++i) {
-    quotient <<= 1;
-    if (remainder >= divisor) {
-      quotient |= 1;
-      remainder -= divisor;
-    }
-    remainder <<= 1;
-  }
-  // remainder now holds twice the exact remainder: compare it with the
-  // divisor for the rounding to 64 bits.
-  if (remainder > divisor || (remainder == divisor && (quotient & 1) != 0)) {
+  // The 64 quotient bits are floor(dividend * 2^63 / divisor): one 128 / 64
+  // division. dividend < 2 * divisor, so the high word dividend / 2 is below
+  // the divisor and the quotient fits 64 bits.
+  const Division128 q = divide128(dividend >> 1, dividend << 63, divisor);
+  std::uint64_t quotient = q.quotient;
+  // The exact remainder decides the rounding to 64 bits: twice it against
+  // the divisor (both below 2^54, so no overflow).
+  const std::uint64_t twice = q.remainder * 2;
+  if (twice > divisor || (twice == divisor && (quotient & 1) != 0)) {
     ++quotient;
     if (quotient == 0) {  // carried out of the top bit: 2^64 = 2^63 * 2
       quotient = std::uint64_t{1} << 63;
