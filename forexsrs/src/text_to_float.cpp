@@ -210,9 +210,21 @@ bool readPlainAmount(std::string_view text, char decimal, char thousand, Extende
   return true;
 }
 
+// Keeps a function out of line where the compiler has a way to say so; the
+// standard has none, and an attribute a compiler does not know may warn.
+#if defined(__GNUC__) || defined(__clang__)
+#define FOREXSRS_OUT_OF_LINE [[gnu::noinline]]
+#elif defined(_MSC_VER)
+#define FOREXSRS_OUT_OF_LINE __declspec(noinline)
+#else
+#define FOREXSRS_OUT_OF_LINE
+#endif
+
 // Every text the plain-amount reading leaves undecided. Kept out of line so
-// that the plain amounts do not pay for this function's stack buffer.
-[[gnu::noinline]] bool readAnyText(std::string_view text, Extended& value, const TFormatSettings& settings) noexcept {
+// that the plain amounts do not pay for this function's stack buffer (some
+// compilers would otherwise inline this only call).
+FOREXSRS_OUT_OF_LINE bool readAnyText(std::string_view text, Extended& value,
+                                      const TFormatSettings& settings) noexcept {
   const char decimal = settings.DecimalSeparator;
   const char thousand = settings.ThousandSeparator;
   const bool checkThousand = thousand != decimal;
