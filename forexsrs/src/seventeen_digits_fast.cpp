@@ -6,8 +6,8 @@
 #include <cstddef>
 
 #include "powers_of_ten_128.h"
-#include "product_128.h"
 #include "seventeen_digits.h"
+#include "wide_arithmetic.h"
 
 namespace forexsrs::detail {
 namespace {
@@ -41,7 +41,7 @@ std::optional<Digits17> roundTo17DigitsSmall(std::uint64_t significand, int bina
     // power of two only moves the binary point.
     const int power = 16 - exponent;
     if (power < 0 || power > kMaxSmallPower) return std::nullopt;
-    const Unsigned128 product = multiply(significand, kPowersOfFive[static_cast<std::size_t>(power)]);
+    const Wide128 product = multiply64(significand, kPowersOfFive[static_cast<std::size_t>(power)]);
     const int shift = -(binaryExponent + power);
     std::uint64_t quotient = 0;
     bool up = false;
@@ -103,8 +103,8 @@ std::optional<Digits17> roundTo17DigitsTable(std::uint64_t significand, int bina
     const PowerOfTen128& ten = powerOfTen128(power);
 
     // (w2:w1:w0) = normalised × (ten.high:ten.low), all 192 bits.
-    const Unsigned128 lowPart = multiply(normalised, ten.low);
-    const Unsigned128 highPart = multiply(normalised, ten.high);
+    const Wide128 lowPart = multiply64(normalised, ten.low);
+    const Wide128 highPart = multiply64(normalised, ten.high);
     const std::uint64_t w0 = lowPart.low;
     const std::uint64_t w1 = lowPart.high + highPart.low;
     const std::uint64_t w2 = highPart.high + (w1 < lowPart.high ? 1 : 0);

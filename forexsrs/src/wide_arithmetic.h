@@ -1,7 +1,7 @@
 #pragma once
 
 // 64 x 64 -> 128-bit products and 128 / 64-bit quotients for the fast
-// reading paths: the compiler's 128-bit type where there is one, else plain
+// reading and writing paths and the quotient: the compiler's 128-bit type where there is one, else plain
 // 32-bit halves, with the same results either way.
 
 #include <bit>

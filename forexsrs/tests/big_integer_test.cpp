@@ -113,6 +113,12 @@ TEST(WideArithmetic, PortableFormsMatch) {
     EXPECT_EQ(low, x * 31);
     EXPECT_EQ(back.high + (low < back.low ? 1U : 0U), high);
   }
+  // A product known by hand, which also holds where there is no native
+  // 128-bit type to compare with: (2^64 - 1)^2 = (2^64 - 2) * 2^64 + 1.
+  const std::uint64_t all = ~std::uint64_t{0};
+  const auto square = forexsrs::detail::multiply64Portable(all, all);
+  EXPECT_EQ(square.high, all - 1);
+  EXPECT_EQ(square.low, 1U);
 }
 
 }  // namespace

@@ -16,7 +16,6 @@
 
 #include "forexsrs/numtext.h"
 #include "powers_of_ten_128.h"
-#include "product_128.h"
 #include "seventeen_digits.h"
 #include "writing_oracle.h"
 
@@ -208,16 +207,6 @@ TEST(WritingTables, PowersOfTenAreTruncatedToTheirFirst128Bits) {
     EXPECT_LE(compare(asNumber(0), power), 0) << p;
     EXPECT_LT(compare(power, asNumber(1)), 0) << p;
   }
-}
-
-TEST(WritingTables, PortableProductMatchesTheNativeOne) {
-  std::mt19937_64 random(128);
-  for (int i = 0; i < 10000; ++i) {
-    const std::uint64_t a = random(), b = random() >> (i % 64);
-    ASSERT_EQ(detail::multiplyPortable(a, b), detail::multiply(a, b)) << a << " " << b;
-  }
-  const std::uint64_t all = ~std::uint64_t{0};
-  EXPECT_EQ(detail::multiplyPortable(all, all), (detail::Unsigned128{all - 1, 1}));
 }
 
 }  // namespace
