@@ -13,6 +13,7 @@
 
 #include "forexsrs/errors.h"
 #include "quotient.h"
+#include "x87_quotient.h"
 
 namespace {
 
@@ -20,42 +21,10 @@ void require(bool holds) {
   if (!holds) __builtin_trap();
 }
 
-enum class Fault { None, InvalidOp, DivByZero, Overflow };
-
-struct Outcome {
-  Fault fault = Fault::None;
-  std::uint64_t bits = 0;
-};
-
-Outcome library(double a, double b) {
-  try {
-    return {Fault::None, std::bit_cast<std::uint64_t>(forexsrs::detail::extendedQuotient(a, b))};
-  } catch (const forexsrs::EInvalidOp&) {
-    return {Fault::InvalidOp};
-  } catch (const forexsrs::EDivByZero&) {
-    return {Fault::DivByZero};
-  } catch (const forexsrs::EOverflow&) {
-    return {Fault::Overflow};
-  }
-}
-
-Outcome hardware(double a, double b) {
-  std::feclearexcept(FE_ALL_EXCEPT);
-  // Through memory, so the widening happens on the unit at run time (a
-  // compiler widening a known signalling NaN itself would quieten it
-  // without the invalid-operation flag).
-  volatile double storedA = a;
-  volatile double storedB = b;
-  volatile long double x = storedA;
-  volatile long double y = storedB;
-  volatile long double q = x / y;
-  volatile double r = static_cast<double>(q);
-  const int flags = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
-  if (flags & FE_INVALID) return {Fault::InvalidOp};
-  if (flags & FE_DIVBYZERO) return {Fault::DivByZero};
-  if (flags & FE_OVERFLOW) return {Fault::Overflow};
-  return {Fault::None, std::bit_cast<std::uint64_t>(static_cast<double>(r))};
-}
+using forexsrs::x87::Fault;
+using forexsrs::x87::hardware;
+using forexsrs::x87::library;
+using forexsrs::x87::Outcome;
 
 std::uint64_t load(const std::uint8_t* bytes) {
   std::uint64_t bits = 0;

@@ -19,19 +19,16 @@
 #include "forexsrs/errors.h"
 #include "near_tie_quotients.h"
 #include "quotient.h"
+#include "x87_quotient.h"
 
 namespace forexsrs::detail {
 namespace {
 
-enum class Fault { None, InvalidOp, DivByZero, Overflow };
-
-struct Outcome {
-  Fault fault = Fault::None;
-  std::uint64_t bits = 0;  // only meaningful without a fault
-  friend bool operator==(const Outcome& x, const Outcome& y) {
-    return x.fault == y.fault && (x.fault != Fault::None || x.bits == y.bits);
-  }
-};
+using x87::Fault;
+using x87::hardware;
+using x87::hardwareHasExtendedDivision;
+using x87::library;
+using x87::Outcome;
 
 std::string describe(const Outcome& o) {
   switch (o.fault) {
@@ -47,48 +44,6 @@ std::string describe(const Outcome& o) {
   char text[32];
   std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(o.bits));
   return text;
-}
-
-Outcome library(double a, double b) {
-  try {
-    return {Fault::None, std::bit_cast<std::uint64_t>(extendedQuotient(a, b))};
-  } catch (const EInvalidOp&) {
-    return {Fault::InvalidOp};
-  } catch (const EDivByZero&) {
-    return {Fault::DivByZero};
-  } catch (const EOverflow&) {
-    return {Fault::Overflow};
-  }
-}
-
-// With the exceptions masked (the default) the unit sets flags and carries
-// on; an invalid operation takes precedence over anything it may also flag.
-Outcome hardware(double a, double b) {
-  std::feclearexcept(FE_ALL_EXCEPT);
-  // Through memory, so the widening happens on the unit at run time (a
-  // compiler widening a known signalling NaN itself would quieten it
-  // without the invalid-operation flag).
-  volatile double storedA = a;
-  volatile double storedB = b;
-  volatile long double x = storedA;
-  volatile long double y = storedB;
-  volatile long double q = x / y;
-  volatile double r = static_cast<double>(q);
-  const int flags = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
-  if (flags & FE_INVALID) return {Fault::InvalidOp};
-  if (flags & FE_DIVBYZERO) return {Fault::DivByZero};
-  if (flags & FE_OVERFLOW) return {Fault::Overflow};
-  return {Fault::None, std::bit_cast<std::uint64_t>(static_cast<double>(r))};
-}
-
-bool hardwareHasExtendedDivision() {
-  if (std::numeric_limits<long double>::digits != 64) return false;
-  // A precision control set to 53 bits would make the first rounding a
-  // double rounding already; 1 + 2^-63 only survives with 64 bits.
-  volatile long double one = 1.0L;
-  volatile long double tiny = 1.0L / 9223372036854775808.0L;
-  volatile long double sum = one + tiny;
-  return sum != one;
 }
 
 double fromBits(std::uint64_t bits) { return std::bit_cast<double>(bits); }
