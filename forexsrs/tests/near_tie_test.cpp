@@ -302,15 +302,19 @@ std::vector<std::uint64_t> smallMultiples(U128 modulus, U128 c) {
   std::vector<std::uint64_t> found;
   constexpr std::int64_t kLimit = std::int64_t{1} << 53;
   U128 r0 = modulus, r1 = c;
-  std::int64_t t0 = 0, t1 = 1;
+  // The coefficients stay below 2^53 and so do the quotients, so their
+  // products need the wider signed type.
+  __extension__ using S128 = __int128;
+  S128 t0 = 0, t1 = 1;
   while (r1 != 0) {
-    const std::uint64_t m = static_cast<std::uint64_t>(t1 < 0 ? -t1 : t1);
-    if (m >= kLimit) break;
+    const S128 magnitude = t1 < 0 ? -t1 : t1;
+    if (magnitude >= kLimit) break;
+    const auto m = static_cast<std::uint64_t>(magnitude);
     if (r1 < (modulus >> 40)) found.push_back(m);
     const U128 a = r0 / r1;
     if (a >= U128{kLimit}) break;
     const U128 r2 = r0 - a * r1;
-    const std::int64_t t2 = t0 - static_cast<std::int64_t>(a) * t1;
+    const S128 t2 = t0 - static_cast<S128>(a) * t1;
     r0 = r1;
     r1 = r2;
     t0 = t1;
