@@ -40,6 +40,8 @@ __extension__ typedef unsigned __int128 U128;
 
 namespace oracle = writing_oracle;
 using detail::Digits17;
+using writing_oracle::decompose;
+using writing_oracle::Decomposed;
 
 constexpr TFormatSettings kDot{'.', ','};
 
@@ -364,19 +366,6 @@ std::vector<NearMidpoint> constructWritingCases() {
     }
   }
   return cases;
-}
-
-struct Decomposed {
-  std::uint64_t significand;
-  int binaryExponent;
-};
-
-Decomposed decompose(double positive) {
-  const auto bits = std::bit_cast<std::uint64_t>(positive);
-  const int biased = static_cast<int>(bits >> 52);
-  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-  if (biased == 0) return {fraction, -1074};
-  return {fraction | (std::uint64_t{1} << 52), biased - 1075};
 }
 
 class NearTieWriting : public ::testing::Test {

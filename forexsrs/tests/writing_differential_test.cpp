@@ -24,21 +24,10 @@ namespace {
 
 using detail::Digits17;
 namespace oracle = writing_oracle;
+using writing_oracle::decompose;
+using writing_oracle::Decomposed;
 
 constexpr TFormatSettings kDot{'.', ','};
-
-struct Decomposed {
-  std::uint64_t significand;
-  int binaryExponent;
-};
-
-Decomposed decompose(double positive) {
-  const auto bits = std::bit_cast<std::uint64_t>(positive);
-  const int biased = static_cast<int>(bits >> 52);
-  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-  if (biased == 0) return {fraction, -1074};
-  return {fraction | (std::uint64_t{1} << 52), biased - 1075};
-}
 
 Digits17 oracleDigits(const oracle::Rounded17& r) { return {std::stoull(r.digits), r.exponent}; }
 

@@ -13,6 +13,21 @@
 
 namespace forexsrs::writing_oracle {
 
+// A positive finite double as significand * 2^binaryExponent, the form the
+// writing paths take.
+struct Decomposed {
+  std::uint64_t significand;
+  int binaryExponent;
+};
+
+inline Decomposed decompose(double positive) {
+  const auto bits = std::bit_cast<std::uint64_t>(positive);
+  const int biased = static_cast<int>(bits >> 52);
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  if (biased == 0) return {fraction, -1074};
+  return {fraction | (std::uint64_t{1} << 52), biased - 1075};
+}
+
 // A non-negative integer in base 10^9, least significant limb first, with no
 // zero limb on top.
 class DecimalNumber {
