@@ -9,6 +9,9 @@
 #
 # Environment: STARTS (default 15) timed starts of each program;
 # SKIP_STARTUP=1 leaves out the start-up figures.
+#
+# bench/readme_tables.sh turns a saved output of this script into the
+# README's tables.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,6 +27,7 @@ for t in map_probe plain_window kmw417; do
 done
 cmake --build --preset release -j "$jobs" --target "${targets[@]}" >/dev/null
 
+echo "Run: $(date -u '+%Y-%m-%d %H:%M UTC'); command: ${SKIP_STARTUP:+SKIP_STARTUP=$SKIP_STARTUP }${STARTS:+STARTS=$STARTS }bench/run.sh $*"
 echo "Machine: $(lscpu | sed -n 's/^Model name: *//p'), $cores cores; $(uname -sr)"
 compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
 echo "Compiler: $("$compiler" --version | head -n1), Release build"
