@@ -16,7 +16,7 @@ function trim(s) { gsub(/^ +| +$/, "", s); return s }
 function limit(s) { sub(/^<=/, "≤ ", s); sub(/ns$/, " ns", s); return s }
 function verdict(s) { return s == "met" ? "yes" : (s == "NOT met" ? "**no**" : s) }
 
-/^Run: / || /^Machine: / || /^Compiler: / { print; next }
+/^Run: / || /^Machine: / || /^Compiler: / || /^Load: / { print; next }
 
 # The library table: fixed columns for the two names, then the figures.
 /^what \(time per item\)/ {

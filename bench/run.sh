@@ -28,9 +28,12 @@ done
 cmake --build --preset release -j "$jobs" --target "${targets[@]}" >/dev/null
 
 echo "Run: $(date -u '+%Y-%m-%d %H:%M UTC'); command: ${SKIP_STARTUP:+SKIP_STARTUP=$SKIP_STARTUP }${STARTS:+STARTS=$STARTS }bench/run.sh $*"
-echo "Machine: $(lscpu | sed -n 's/^Model name: *//p'), $cores cores; $(uname -sr)"
+system=$(uname -sr)
+if [ -r /etc/os-release ]; then system="$(sed -n 's/^PRETTY_NAME="\{0,1\}\([^"]*\)"\{0,1\}$/\1/p' /etc/os-release), $system"; fi
+echo "Machine: $(lscpu | sed -n 's/^Model name: *//p'), $cores cores; $system"
 compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
 echo "Compiler: $("$compiler" --version | head -n1), Release build"
+echo "Load: $(cut -d' ' -f1-3 /proc/loadavg) (load averages over 1, 5 and 15 minutes before the run; the machine may be shared)"
 echo
 
 status=0
