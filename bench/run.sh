@@ -27,7 +27,7 @@ for t in map_probe plain_window kmw417; do
 done
 cmake --build --preset release -j "$jobs" --target "${targets[@]}" >/dev/null
 
-echo "Run: $(date -u '+%Y-%m-%d %H:%M UTC'); command: ${SKIP_STARTUP:+SKIP_STARTUP=$SKIP_STARTUP }${STARTS:+STARTS=$STARTS }bench/run.sh $*"
+echo "Run: $(date -u '+%Y-%m-%d %H:%M UTC'); command: ${SKIP_STARTUP:+SKIP_STARTUP=$SKIP_STARTUP }${STARTS:+STARTS=$STARTS }bench/run.sh${*:+ $*}"
 system=$(uname -sr)
 if [ -r /etc/os-release ]; then system="$(sed -n 's/^PRETTY_NAME="\{0,1\}\([^"]*\)"\{0,1\}$/\1/p' /etc/os-release), $system"; fi
 echo "Machine: $(lscpu | sed -n 's/^Model name: *//p'), $cores cores; $system"
