@@ -161,3 +161,22 @@ e2e_icon_sizes() {
     awk '{ v[n++] = $1 }
       END { i = 0; while (i + 1 < n && v[i] > 0) { print v[i] "x" v[i + 1]; i += 2 + v[i] * v[i + 1] } }'
 }
+
+# e2e_area_sample <window id> <x> <y> <width> <height>: reads the given area
+# of the window and sets E2E_AREA_HASH to a digest of its pixels and
+# E2E_AREA_INK to how many of them are dark.
+e2e_area_sample() {
+  import -window "$1" -crop "${4}x${5}+${2}+${3}" +repage png:"$E2E_TMP/sample.png" 2>/dev/null ||
+    e2e_fail "cannot read the window's pixels"
+  E2E_AREA_HASH=$(convert "$E2E_TMP/sample.png" rgb:- | md5sum | cut -d' ' -f1)
+  E2E_AREA_INK=$(convert "$E2E_TMP/sample.png" -colorspace Gray -threshold 55% -negate -format '%[fx:round(mean*w*h)]' info:)
+}
+
+# e2e_now_ms: the wall clock in milliseconds.
+e2e_now_ms() { date +%s%3N; }
+
+# e2e_sleep_until_ms <time in ms>: sleeps until that time of e2e_now_ms.
+e2e_sleep_until_ms() {
+  local left=$(($1 - $(e2e_now_ms)))
+  [ "$left" -le 0 ] || sleep "$((left / 1000)).$(printf '%03d' $((left % 1000)))"
+}

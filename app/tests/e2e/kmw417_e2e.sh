@@ -7,7 +7,9 @@
 #                 identity (WM_CLASS) and the six icon sizes; close gives 0
 #   typing        typed amounts reach the edit and the label shows each
 #                 conversion
-#   idle          an idle program uses no processor time
+#   idle          the text cursor blinks after typing, stops 10 s after
+#                 the last key, and from then on the program uses no
+#                 processor time and never wakes up; a key restarts it
 #   error-cancel  an overflowing amount opens the error dialog captioned
 #                 with the application title; Esc ends the program with 217
 #   error-ok      the same dialog answered with Enter (OK): the program goes
@@ -29,6 +31,8 @@ readonly kDialogPattern="^${app_title}\$"
 # Where Label1 sits in the client area, with room to grow to the right up
 # to the buttons at x 216.
 readonly kLabelArea=(32 40 180 16)
+# Edit1's text area, where the text cursor blinks.
+readonly kEditArea=(26 10 76 16)
 
 main_window=""
 error_dialog=""
@@ -128,13 +132,38 @@ case_typing() {
   close_expecting_status 0
 }
 
+# sample_edit: reads Edit1's area into E2E_AREA_HASH and E2E_AREA_INK.
+sample_edit() { e2e_area_sample "$main_window" "${kEditArea[@]}"; }
+
 case_idle() {
   start_main_window
   e2e_type "$main_window" 100
+  local last_input
+  last_input=$(e2e_now_ms)
   wait_label_runs 15 '"150.15015015015"'
-  # The window keeps the focus and the pointer; let the last repaints
-  # settle, then watch it do nothing.
-  sleep 1
+
+  # Right after typing, the text cursor blinks at the desktop's pace (Qt's
+  # default flash time is a second, so it shows and hides every 0.5 s):
+  # over 1.6 s the edit is seen in two states, and the one with more ink
+  # is the cursor shown.
+  local states=() shown_hash="" shown_ink=-1 i
+  for i in 1 2 3 4 5 6 7 8; do
+    sample_edit
+    [[ " ${states[*]} " == *" $E2E_AREA_HASH "* ]] || states+=("$E2E_AREA_HASH")
+    if [ "$E2E_AREA_INK" -gt "$shown_ink" ]; then
+      shown_ink=$E2E_AREA_INK
+      shown_hash=$E2E_AREA_HASH
+    fi
+    sleep 0.2
+  done
+  [ "${#states[@]}" -eq 2 ] ||
+    e2e_fail "the text cursor should blink right after typing; the edit was seen in ${#states[@]} states"
+  e2e_note "the text cursor blinks after typing"
+
+  # Ten seconds after the last key it stops blinking; from then on the
+  # program does nothing at all. One second of slack for the last key to
+  # arrive and the last repaint to settle.
+  e2e_sleep_until_ms $((last_input + 11000))
   local before after used wakeups_before wakeups_after
   before=$(e2e_cpu_ticks)
   wakeups_before=$(e2e_wakeups)
@@ -144,12 +173,33 @@ case_idle() {
   used=$((after - before))
   # One clock tick (normally 10 ms) of slack over 5 s covers a stray
   # repaint; a timer or polling loop in the event loop costs far more.
-  [ "$used" -le 1 ] || e2e_fail "idle for 5 s, the program used $used clock ticks of processor time"
-  # A blinking cursor or any other timer wakes the program up; nothing
-  # should while nobody touches it.
+  [ "$used" -le 1 ] || e2e_fail "idle for 5 s after the blinking stopped, the program used $used clock ticks"
+  # A cursor still blinking, or any other timer, wakes the program up;
+  # nothing should once it has stopped.
   [ $((wakeups_after - wakeups_before)) -eq 0 ] ||
-    e2e_fail "idle for 5 s, the program woke up $((wakeups_after - wakeups_before)) times"
-  e2e_note "idle for 5 s: $used clock ticks of processor time, $((wakeups_after - wakeups_before)) wake-ups"
+    e2e_fail "idle for 5 s after the blinking stopped, the program woke up $((wakeups_after - wakeups_before)) times"
+  e2e_note "idle for 5 s from 11 s after the last key: $used clock ticks, $((wakeups_after - wakeups_before)) wake-ups"
+
+  # The cursor stood still where the user can see it, not hidden.
+  for i in 1 2 3 4; do
+    sample_edit
+    [ "$E2E_AREA_HASH" = "$shown_hash" ] ||
+      e2e_fail "after the blinking stopped the edit should show the cursor steadily (ink $E2E_AREA_INK, shown $shown_ink)"
+    sleep 0.2
+  done
+  e2e_note "the cursor stands shown once the blinking has stopped"
+
+  # A key brings the blinking back: End moves nothing, the caret already
+  # being at the end.
+  e2e_key "$main_window" End
+  states=()
+  for i in 1 2 3 4 5 6 7 8; do
+    sample_edit
+    [[ " ${states[*]} " == *" $E2E_AREA_HASH "* ]] || states+=("$E2E_AREA_HASH")
+    sleep 0.2
+  done
+  [ "${#states[@]}" -eq 2 ] || e2e_fail "a key should start the cursor blinking again; ${#states[@]} states seen"
+  e2e_note "a key starts the blinking again"
   close_expecting_status 0
 }
 
