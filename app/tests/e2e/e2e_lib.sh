@@ -6,6 +6,8 @@
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/kmw417-e2e.XXXXXX")
 E2E_XVFB_PID=""
 E2E_APP_PID=""
+# Helpers started for a case (buses, a window manager), stopped last first.
+E2E_HELPER_PIDS=()
 
 e2e_fail() {
   echo "FAIL: $*" >&2
@@ -23,6 +25,14 @@ e2e_cleanup() {
     kill "$E2E_APP_PID" 2>/dev/null || true
     wait "$E2E_APP_PID" 2>/dev/null || true
   fi
+  local i pid
+  for ((i = ${#E2E_HELPER_PIDS[@]} - 1; i >= 0; i--)); do
+    pid=${E2E_HELPER_PIDS[i]}
+    if kill -0 "$pid" 2>/dev/null; then
+      kill "$pid" 2>/dev/null || true
+      wait "$pid" 2>/dev/null || true
+    fi
+  done
   if [ -n "$E2E_XVFB_PID" ] && kill -0 "$E2E_XVFB_PID" 2>/dev/null; then
     kill "$E2E_XVFB_PID" 2>/dev/null || true
     wait "$E2E_XVFB_PID" 2>/dev/null || true
@@ -53,12 +63,56 @@ e2e_start_xserver() {
   export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
 }
 
-# e2e_start_app <kmw417>: starts the program with the xcb platform and a
-# plain, repeatable environment.
+# e2e_start_app <kmw417> [VAR=value...]: starts the program with the xcb
+# platform and a plain, repeatable environment, plus the given variables.
 e2e_start_app() {
-  env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 \
-    "$1" >"$E2E_TMP/app.log" 2>&1 &
+  local app=$1
+  shift
+  env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 "$@" \
+    "$app" >"$E2E_TMP/app.log" 2>&1 &
   E2E_APP_PID=$!
+}
+
+# e2e_skip <why>: the case cannot run here; CTest reports it as skipped.
+e2e_skip() {
+  echo "SKIP: $*"
+  exit 77
+}
+
+readonly E2E_ATSPI_BUS_LAUNCHER=/usr/libexec/at-spi-bus-launcher
+readonly E2E_SYSTEM_PYTHON=/usr/bin/python3
+
+# e2e_start_atspi: starts a private D-Bus session bus and the accessibility
+# bus on it, as a desktop session does, and exports DBUS_SESSION_BUS_ADDRESS.
+# Skips the case when AT-SPI is not installed or its buses do not come up;
+# whatever fails once they are up is a failure of the case.
+e2e_start_atspi() {
+  command -v dbus-daemon >/dev/null || e2e_skip "no dbus-daemon (Debian package dbus-daemon) to run a session bus"
+  command -v dbus-send >/dev/null || e2e_skip "no dbus-send (Debian package dbus-bin)"
+  [ -x "$E2E_ATSPI_BUS_LAUNCHER" ] || e2e_skip "no $E2E_ATSPI_BUS_LAUNCHER (Debian package at-spi2-core)"
+  "$E2E_SYSTEM_PYTHON" -c 'import pyatspi' 2>/dev/null ||
+    e2e_skip "$E2E_SYSTEM_PYTHON cannot import pyatspi (Debian package python3-pyatspi)"
+  unset AT_SPI_BUS_ADDRESS DBUS_SESSION_BUS_ADDRESS
+  dbus-daemon --session --nofork --nopidfile --print-address=3 \
+    3>"$E2E_TMP/session-bus" >"$E2E_TMP/dbus.log" 2>&1 &
+  E2E_HELPER_PIDS+=($!)
+  local tries=0
+  until [ -s "$E2E_TMP/session-bus" ]; do
+    tries=$((tries + 1))
+    [ "$tries" -le 100 ] || e2e_skip "the D-Bus session bus did not start: $(cat "$E2E_TMP/dbus.log")"
+    sleep 0.1
+  done
+  DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$E2E_TMP/session-bus")
+  export DBUS_SESSION_BUS_ADDRESS
+  "$E2E_ATSPI_BUS_LAUNCHER" --launch-immediately >"$E2E_TMP/atspi.log" 2>&1 &
+  E2E_HELPER_PIDS+=($!)
+  tries=0
+  until dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus org.a11y.Bus.GetAddress \
+    >"$E2E_TMP/atspi-address" 2>/dev/null && grep -q 'string "' "$E2E_TMP/atspi-address"; do
+    tries=$((tries + 1))
+    [ "$tries" -le 100 ] || e2e_skip "the AT-SPI bus did not start within 10 s: $(cat "$E2E_TMP/atspi.log")"
+    sleep 0.1
+  done
 }
 
 # e2e_wait_window <title regex> [seconds]: sets E2E_WINDOW to the id of the

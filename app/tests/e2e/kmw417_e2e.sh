@@ -14,6 +14,9 @@
 #                 with the application title; Esc ends the program with 217
 #   error-ok      the same dialog answered with Enter (OK): the program goes
 #                 on and still converts
+#   accessibility what a screen reader reads through AT-SPI: each control's
+#                 role, name, description and text, and the label
+#                 announcing the converted amount after typing
 set -euo pipefail
 [ $# -eq 3 ] || { echo "usage: $0 <case> <kmw417> <send_wm_delete_window>" >&2; exit 2; }
 test_case=$1
@@ -203,6 +206,18 @@ case_idle() {
   close_expecting_status 0
 }
 
+case_accessibility() {
+  e2e_start_xserver
+  e2e_start_atspi
+  # Qt serves AT-SPI once a screen reader asks for it; this says it has.
+  e2e_start_app "$app" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+  e2e_wait_window "$kCaptionPattern"
+  main_window=$E2E_WINDOW
+  "$E2E_SYSTEM_PYTHON" "$(dirname "$0")/atspi_read.py" "$app_title" "$kCaption" "$main_window" ||
+    e2e_fail "the window does not read as it should through AT-SPI"
+  close_expecting_status 0
+}
+
 # open_overflow_dialog: types an amount that reads as a double but whose
 # quotient by 0.666 does not fit one, and waits for the error dialog.
 open_overflow_dialog() {
@@ -255,6 +270,7 @@ case "$test_case" in
   idle) case_idle ;;
   error-cancel) case_error_cancel ;;
   error-ok) case_error_ok ;;
+  accessibility) case_accessibility ;;
   *) echo "unknown case: $test_case" >&2; exit 2 ;;
 esac
 echo "PASS: $test_case"
