@@ -234,3 +234,38 @@ e2e_sleep_until_ms() {
   local left=$(($1 - $(e2e_now_ms)))
   [ "$left" -le 0 ] || sleep "$((left / 1000)).$(printf '%03d' $((left % 1000)))"
 }
+
+# e2e_start_wm: starts Openbox, a window manager that frames windows with a
+# title bar and borders and keeps the positions programs ask for, and waits
+# until it manages the screen.
+e2e_start_wm() {
+  command -v openbox >/dev/null || e2e_fail "no openbox (Debian package openbox; scripts/deps.sh installs it)"
+  openbox --sm-disable >"$E2E_TMP/wm.log" 2>&1 &
+  E2E_HELPER_PIDS+=($!)
+  local tries=0
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    tries=$((tries + 1))
+    [ "$tries" -le 100 ] || { cat "$E2E_TMP/wm.log" >&2; e2e_fail "openbox did not take the screen within 10 s"; }
+    sleep 0.1
+  done
+}
+
+# e2e_frame_geometry <window id>: sets E2E_FRAME (the outermost window that
+# holds it: the window manager's frame, or the window itself when nothing
+# frames it) and E2E_FRAME_X, _Y, _W, _H to that frame's place and size.
+e2e_frame_geometry() {
+  local id=$1 tree parent root info
+  while :; do
+    tree=$(xwininfo -tree -id "$id") || e2e_fail "window $id is gone"
+    parent=$(awk '/Parent window id:/ {print $4}' <<<"$tree")
+    root=$(awk '/Root window id:/ {print $4}' <<<"$tree")
+    [ "$parent" = "$root" ] && break
+    id=$parent
+  done
+  info=$(xwininfo -id "$id")
+  E2E_FRAME=$id
+  E2E_FRAME_X=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
+  E2E_FRAME_Y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
+  E2E_FRAME_W=$(awk '/Width:/ {print $2}' <<<"$info")
+  E2E_FRAME_H=$(awk '/Height:/ {print $2}' <<<"$info")
+}

@@ -14,6 +14,8 @@
 #                 with the application title; Esc ends the program with 217
 #   error-ok      the same dialog answered with Enter (OK): the program goes
 #                 on and still converts
+#   framed-dialogs under a window manager, the message dialog and the error
+#                 dialog stand centred on the screen with their frames
 #   accessibility what a screen reader reads through AT-SPI: each control's
 #                 role, name, description and text, and the label
 #                 announcing the converted amount after typing
@@ -40,11 +42,15 @@ readonly kEditArea=(26 10 76 16)
 main_window=""
 error_dialog=""
 
-start_main_window() {
-  e2e_start_xserver
+start_main_window_on_this_server() {
   e2e_start_app "$app"
   e2e_wait_window "$kCaptionPattern"
   main_window=$E2E_WINDOW
+}
+
+start_main_window() {
+  e2e_start_xserver
+  start_main_window_on_this_server
 }
 
 # read_label: glyph groups (E2E_INK_RUNS) and right edge (E2E_INK_RIGHT) of
@@ -218,6 +224,59 @@ case_accessibility() {
   close_expecting_status 0
 }
 
+# expect_centred_frame <window id> <what>: the window, with whatever frame
+# is drawn around it, stands centred on the 1024x768 screen.
+expect_centred_frame() {
+  e2e_frame_geometry "$1"
+  local x=$E2E_FRAME_X y=$E2E_FRAME_Y w=$E2E_FRAME_W h=$E2E_FRAME_H
+  [ $(((2 * x + w - 1024) ** 2)) -le 4 ] && [ $(((2 * y + h - 768) ** 2)) -le 4 ] ||
+    e2e_fail "$2 with its frame, ${w}x${h}+${x}+${y}, is not centred on the screen"
+  e2e_note "$2 with its frame, ${w}x${h}+${x}+${y}, is centred"
+}
+
+# wait_gone <window id> <what>
+wait_gone() {
+  local tries=0
+  until e2e_window_gone "$1"; do
+    tries=$((tries + 1))
+    [ "$tries" -le 50 ] || e2e_fail "$2 stayed open"
+    sleep 0.1
+  done
+}
+
+case_framed_dialogs() {
+  e2e_start_xserver
+  e2e_start_wm
+  start_main_window_on_this_server
+  # The dialog's frame is drawn by the window manager; it differs from the
+  # main window's (no resize handle), so the main window's frame alone
+  # would not centre it.
+  e2e_frame_geometry "$main_window"
+  [ "$E2E_FRAME" != "$main_window" ] || e2e_fail "the window manager drew no frame around the main window"
+
+  # "SubUnit Version": a click on the button, as a user does it.
+  xdotool mousemove --window "$main_window" 275 20 click 1
+  e2e_wait_window "$kDialogPattern" 10
+  local message_dialog=$E2E_WINDOW
+  e2e_frame_geometry "$message_dialog"
+  [ "$E2E_FRAME" != "$message_dialog" ] || e2e_fail "the window manager drew no frame around the message dialog"
+  expect_centred_frame "$message_dialog" "the message dialog"
+  e2e_key "$message_dialog" Return
+  wait_gone "$message_dialog" "the message dialog, after Enter,"
+
+  # The button kept the focus; a click into the edit, then the amount over
+  # its whole text.
+  xdotool mousemove --window "$main_window" 60 18 click 1
+  xdotool key --delay 30 ctrl+a
+  xdotool type --delay 30 1.5e308
+  e2e_wait_window "$kDialogPattern" 10
+  error_dialog=$E2E_WINDOW
+  expect_centred_frame "$error_dialog" "the error dialog"
+  e2e_key "$error_dialog" Return
+  wait_gone "$error_dialog" "the error dialog, after Enter,"
+  close_expecting_status 0
+}
+
 # open_overflow_dialog: types an amount that reads as a double but whose
 # quotient by 0.666 does not fit one, and waits for the error dialog.
 open_overflow_dialog() {
@@ -225,15 +284,7 @@ open_overflow_dialog() {
   e2e_type "$main_window" 1.5e308
   e2e_wait_window "$kDialogPattern" 10
   error_dialog=$E2E_WINDOW
-  # The dialog stands centred on the 1024x768 screen.
-  local info x y w h
-  info=$(xwininfo -id "$error_dialog")
-  x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
-  y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
-  w=$(awk '/Width:/ {print $2}' <<<"$info")
-  h=$(awk '/Height:/ {print $2}' <<<"$info")
-  [ $(((2 * x + w - 1024) ** 2)) -le 4 ] && [ $(((2 * y + h - 768) ** 2)) -le 4 ] ||
-    e2e_fail "the error dialog ${w}x${h}+${x}+${y} is not centred on the screen"
+  expect_centred_frame "$error_dialog" "the error dialog"
   e2e_note "error dialog '$(xdotool getwindowname "$error_dialog")' shown"
 }
 
@@ -271,6 +322,7 @@ case "$test_case" in
   error-cancel) case_error_cancel ;;
   error-ok) case_error_ok ;;
   accessibility) case_accessibility ;;
+  framed-dialogs) case_framed_dialogs ;;
   *) echo "unknown case: $test_case" >&2; exit 2 ;;
 esac
 echo "PASS: $test_case"
