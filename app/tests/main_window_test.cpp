@@ -120,15 +120,19 @@ class MainWindowTest : public QObject {
     QTest::addColumn<int>("role");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("description");
-    QTest::newRow("window") << QString() << int(QAccessible::Window) << "KMW417, Units. Vers:16 May 16" << QString();
-    QTest::newRow("Edit1") << "Edit1" << int(QAccessible::EditableText) << "Amount" << QString();
-    QTest::newRow("Label1") << "Label1" << int(QAccessible::StaticText) << "Label1"
+    QTest::newRow("window") << QString() << static_cast<int>(QAccessible::Window) << "KMW417, Units. Vers:16 May 16"
+                            << QString();
+    QTest::newRow("Edit1") << "Edit1" << static_cast<int>(QAccessible::EditableText) << "Amount" << QString();
+    QTest::newRow("Label1") << "Label1" << static_cast<int>(QAccessible::StaticText) << "Label1"
                             << "Amount in US dollars";
-    QTest::newRow("meErrCodes") << "meErrCodes" << int(QAccessible::EditableText) << "Error codes" << QString();
+    QTest::newRow("meErrCodes") << "meErrCodes" << static_cast<int>(QAccessible::EditableText) << "Error codes"
+                                << QString();
     QTest::newRow("buReportSubUnitVersion")
-        << "buReportSubUnitVersion" << int(QAccessible::Button) << "SubUnit Version" << QString();
-    QTest::newRow("buListCodeDoc") << "buListCodeDoc" << int(QAccessible::Button) << "List Err Codes" << QString();
-    QTest::newRow("buTwoStrings") << "buTwoStrings" << int(QAccessible::Button) << "Demo Two Strings" << QString();
+        << "buReportSubUnitVersion" << static_cast<int>(QAccessible::Button) << "SubUnit Version" << QString();
+    QTest::newRow("buListCodeDoc") << "buListCodeDoc" << static_cast<int>(QAccessible::Button) << "List Err Codes"
+                                   << QString();
+    QTest::newRow("buTwoStrings") << "buTwoStrings" << static_cast<int>(QAccessible::Button) << "Demo Two Strings"
+                                  << QString();
   }
   void accessibleNames() {
     QFETCH(QString, control);
@@ -140,7 +144,7 @@ class MainWindowTest : public QObject {
       QVERIFY(object != nullptr);
       QAccessibleInterface* seen = QAccessible::queryAccessibleInterface(object);
       QVERIFY(seen != nullptr);
-      QCOMPARE(int(seen->role()), role);
+      QCOMPARE(static_cast<int>(seen->role()), role);
       QCOMPARE(seen->text(QAccessible::Name), name);
       QCOMPARE(seen->text(QAccessible::Description), description);
     });
