@@ -86,7 +86,7 @@ TEST_F(ToolkitCore, StoredPixelsAreScaledToTheDisplay) {
   const int dpi = ui::displayDpi(*form);
   // A run on a display set up for it says which DPI it must find.
   if (const char* expected = std::getenv("KMW417_EXPECT_DPI")) {
-    EXPECT_EQ(dpi, std::atoi(expected));
+    EXPECT_EQ(dpi, std::strtol(expected, nullptr, 10));
   }
   const auto scaled = [dpi](int pixels) { return (pixels * dpi + 48) / 96; };
   const ui::DisplaySize client = ui::displaySize(*form);

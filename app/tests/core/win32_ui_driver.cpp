@@ -115,7 +115,7 @@ BOOL CALLBACK checkEnabled(HWND window, LPARAM state) {
   return TRUE;
 }
 
-std::string withoutCr(std::string text) {
+std::string withoutCr(const std::string& text) {
   std::string result;
   for (char c : text) {
     if (c != '\r') result += c;
@@ -346,7 +346,9 @@ void forgetLater() {
 
 void settle() { pump(kSettleMilliseconds); }
 
-int displayDpi(const toolkit::TForm& form) { return toolkit::win32::DpiOfWindow(HandleOf(form.native())); }
+int displayDpi(const toolkit::TForm& form) {
+  return static_cast<int>(toolkit::win32::DpiOfWindow(HandleOf(form.native())));
+}
 
 DisplaySize displaySize(const toolkit::TForm& form) {
   RECT client{};
@@ -428,7 +430,8 @@ std::string selectedText(toolkit::TEdit& edit) {
   SendMessageW(window, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
   const std::wstring text = windowText(window);
   if (end <= start || start >= text.size()) return {};
-  return narrow(std::wstring_view(text).substr(start, end - start));
+  const std::wstring_view all = text;
+  return narrow(all.substr(start, end - start));
 }
 
 bool hasFocus(toolkit::TControl& control) { return GetFocus() == HandleOf(control.native()); }
