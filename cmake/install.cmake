@@ -20,29 +20,13 @@ mark_as_advanced(FOREXSRS_INSTALL_CMAKEDIR FOREXSRS_INSTALL_PKGCONFIGDIR)
 
 # --- The library ------------------------------------------------------------
 
-# The headers are listed relative to the library's own directory; install()
-# here would look for them beside this file, so they are made absolute.
-get_target_property(forexsrs_headers forexsrs PUBLIC_HEADER)
-get_target_property(forexsrs_source_dir forexsrs SOURCE_DIR)
-if(forexsrs_headers)
-  set(forexsrs_absolute_headers "")
-  foreach(header IN LISTS forexsrs_headers)
-    if(NOT IS_ABSOLUTE "${header}")
-      set(header "${forexsrs_source_dir}/${header}")
-    endif()
-    list(APPEND forexsrs_absolute_headers "${header}")
-  endforeach()
-  set_target_properties(forexsrs PROPERTIES PUBLIC_HEADER "${forexsrs_absolute_headers}")
-endif()
-
 install(TARGETS forexsrs
   EXPORT ForExSRsTargets
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Library
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Library
     NAMELINK_COMPONENT Development
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development
-  PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/forexsrs COMPONENT Development
-  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT Development)
 
 # The exported target keeps the library's usage requirements, FOREXSRS_STATIC
 # of a static build among them, so a consumer compiles the headers the way
@@ -137,4 +121,7 @@ if(TARGET kmw417)
   endif()
 endif()
 
-include(${CMAKE_CURRENT_LIST_DIR}/packaging.cmake)
+# Packages are made of this project alone, never of one that takes it in.
+if(PROJECT_IS_TOP_LEVEL)
+  include(${CMAKE_CURRENT_LIST_DIR}/packaging.cmake)
+endif()
