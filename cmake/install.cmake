@@ -12,6 +12,28 @@
 
 include(CMakePackageConfigHelpers)
 
+# Directories made by the install are 0755 whatever the umask of the one who
+# builds, as Debian's packages and most systems want them.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+# kmw417_gzip(<source> <target name> <output variable>): a copy of <source>
+# compressed at build time with gzip -9n (no name, no time stamp), so the
+# same sources give the same bytes in every build.
+function(kmw417_gzip source target out)
+  get_filename_component(name "${source}" NAME)
+  set(copy "${CMAKE_CURRENT_BINARY_DIR}/gzipped/${name}")
+  find_program(KMW417_GZIP gzip REQUIRED)
+  add_custom_command(OUTPUT "${copy}.gz"
+    COMMAND ${CMAKE_COMMAND} -E copy "${source}" "${copy}"
+    COMMAND ${KMW417_GZIP} -9nf "${copy}"
+    DEPENDS "${source}"
+    COMMENT "Compressing ${name}"
+    VERBATIM)
+  add_custom_target(${target} ALL DEPENDS "${copy}.gz")
+  set(${out} "${copy}.gz" PARENT_SCOPE)
+endfunction()
+
 set(FOREXSRS_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/ForExSRs" CACHE STRING
   "Where the ForExSRs CMake package goes, relative to the install prefix")
 set(FOREXSRS_INSTALL_PKGCONFIGDIR "${CMAKE_INSTALL_LIBDIR}/pkgconfig" CACHE STRING
@@ -117,6 +139,10 @@ if(TARGET kmw417)
     # The drawing the bitmaps are rendered from serves every other size.
     install(FILES ${kmw417_resources}/kmw417.svg
       DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+      COMPONENT Runtime)
+    kmw417_gzip(${kmw417_resources}/kmw417.1 kmw417_manual_page kmw417_manual_page)
+    install(FILES ${kmw417_manual_page}
+      DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
       COMPONENT Runtime)
   endif()
 endif()

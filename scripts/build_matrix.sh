@@ -37,5 +37,5 @@ for compiler in g++ clang++; do
     printf '%s\n' "${results[-1]}"
   done
 done
-printf '\n%s\n' "${results[@]}"
+printf '\nSummary:\n'; printf '%s\n' "${results[@]}"
 exit $status
