@@ -73,3 +73,17 @@ if(faults)
   list(JOIN faults "\n  " text)
   message(FATAL_ERROR "lintian found:\n  ${text}")
 endif()
+
+# lintian has no check of the stack protector: in a hardened build the
+# program must call the protector's failure handler.
+if(HARDENED)
+  file(GLOB program_deb "${WORK}/kmw417_*.deb")
+  if(program_deb)
+    run(dpkg-deb -x "${program_deb}" "${WORK}/root")
+    execute_process(COMMAND readelf --dyn-syms --wide "${WORK}/root/usr/bin/kmw417"
+      OUTPUT_VARIABLE symbols COMMAND_ERROR_IS_FATAL ANY)
+    if(NOT symbols MATCHES "__stack_chk_fail")
+      message(FATAL_ERROR "kmw417 of a hardened build has no stack protector (no __stack_chk_fail)")
+    endif()
+  endif()
+endif()
