@@ -6,7 +6,7 @@
 #   scripts/build_matrix.sh [WORKDIR]    default WORKDIR: build/matrix
 # Prints one line per combination and exits non-zero if any failed.
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 2
 here=$(pwd)
 work=$(realpath -m "${1:-build/matrix}")
 jobs=${JOBS:-$(nproc)}

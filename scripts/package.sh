@@ -15,8 +15,10 @@ tree=build/package
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 eval "$(dpkg-buildflags --export=sh)"
 # CMake reads no CPPFLAGS.
-export CXXFLAGS="$CPPFLAGS $CXXFLAGS"
+export CXXFLAGS="${CPPFLAGS:-} ${CXXFLAGS:-}"
 
+# A fresh tree: options of an earlier run must not stay in its cache.
+rm -rf "$tree"
 # shellcheck disable=SC2086  # CMAKE_ARGS is a list of arguments
 cmake -S . -B "$tree" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
   -DBUILD_TESTING=OFF -DKMW417_BUILD_BENCHMARKS=OFF ${CMAKE_ARGS:-}

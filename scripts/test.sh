@@ -31,7 +31,7 @@ step "The plain commands with GCC, as a Debian packager builds: hardening flags,
 (
   export DEB_BUILD_MAINT_OPTIONS=hardening=+all
   eval "$(dpkg-buildflags --export=sh)"
-  export CXXFLAGS="$CPPFLAGS $CXXFLAGS"
+  export CXXFLAGS="${CPPFLAGS:-} ${CXXFLAGS:-}"
   cmake -S . -B build/plain -DKMW417_WERROR=ON -DCMAKE_INSTALL_PREFIX=/usr "${launcher[@]}"
   cmake --build build/plain -j "$jobs"
   ctest --test-dir build/plain -j "$jobs" --output-on-failure --no-tests=error
