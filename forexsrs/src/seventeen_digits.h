@@ -39,6 +39,25 @@ constexpr int estimateDecimalExponent(std::uint64_t significand, int binaryExpon
   return static_cast<int>((std::int64_t{leadingBit} * 1292913986) >> 32);
 }
 
+// One attempt's verdict, shared by the three ways: y = value * 10^(16 -
+// exponent) has the integer part `quotient`, and `up` says whether y rounds
+// up from it. The digits when the rounded y has 17 of them; otherwise the
+// estimate of the exponent was one off, and it moves for the next attempt.
+constexpr std::optional<Digits17> settleDigits(std::uint64_t quotient, bool up, int& exponent) noexcept {
+  if (quotient >= kTenPow17) {
+    ++exponent;
+    return std::nullopt;
+  }
+  quotient += up ? 1 : 0;
+  if (quotient < kTenPow16) {
+    // Below 10^16 - 1/2: the estimate was one too high.
+    --exponent;
+    return std::nullopt;
+  }
+  if (quotient == kTenPow17) return Digits17{kTenPow16, exponent + 1};
+  return Digits17{quotient, exponent};
+}
+
 // Always answers; slow (a few thousand limb operations).
 Digits17 roundTo17DigitsExact(std::uint64_t significand, int binaryExponent) noexcept;
 

@@ -1,8 +1,9 @@
 #pragma once
 
 // 64 x 64 -> 128-bit products and 128 / 64-bit quotients for the fast
-// reading and writing paths and the quotient: the compiler's 128-bit type where there is one, else plain
-// 32-bit halves, with the same results either way.
+// reading and writing paths and the quotient: the compiler's 128-bit type
+// where there is one, else plain 32-bit halves, with the same results either
+// way. On top of them the truncated products of the reading's table path.
 
 #include <bit>
 #include <cstdint>
@@ -76,6 +77,57 @@ constexpr Division128 divide128(std::uint64_t high, std::uint64_t low, std::uint
 #else
   return divide128Portable(high, low, divisor);
 #endif
+}
+
+// The top 128 bits of a product, shifted left until bit 127 is set:
+// product = (bits + f) * 2^(width - 128 - leadingZeros), 0 <= f < 1, where
+// width is the product's full width (192 or 256 bits).
+struct TopBits128 {
+  Wide128 bits;
+  int leadingZeros = 0;
+};
+
+namespace wide_arithmetic_detail {
+
+// (top:mid:low) shifted left by leadingZeros (0..63), its top 128 bits.
+// Branch-free: the shift count is unpredictable on the hot path.
+constexpr TopBits128 normaliseTop(std::uint64_t top, std::uint64_t mid, std::uint64_t low) noexcept {
+  const int lz = std::countl_zero(top);
+  const auto rest = static_cast<unsigned>(63 - lz);  // (x >> 1) >> rest is x >> (64 - lz), also for lz 0
+  return {{(top << lz) | ((mid >> 1) >> rest), (mid << lz) | ((low >> 1) >> rest)}, lz};
+}
+
+}  // namespace wide_arithmetic_detail
+
+// a * (b.high:b.low), 192 bits, normalised to its top 128; the top 64 bits
+// of the product must not all be zero (a * b.high >= 2^64).
+constexpr TopBits128 multiplyTop64x128(std::uint64_t a, Wide128 b) noexcept {
+  const Wide128 high = multiply64(a, b.high), low = multiply64(a, b.low);
+  const std::uint64_t mid = high.low + low.high;
+  const std::uint64_t top = high.high + (mid < high.low ? 1 : 0);
+  return wide_arithmetic_detail::normaliseTop(top, mid, low.low);
+}
+
+// a * b, 256 bits, normalised to its top 128, for a and b with bit 127 set
+// (so leadingZeros is 0 or 1).
+constexpr TopBits128 multiplyTop128x128(Wide128 a, Wide128 b) noexcept {
+  const Wide128 hh = multiply64(a.high, b.high), hl = multiply64(a.high, b.low);
+  const Wide128 lh = multiply64(a.low, b.high), ll = multiply64(a.low, b.low);
+  // Sum the four partial products in 64-bit columns, carries included.
+  std::uint64_t c1 = ll.high, carry2 = 0;
+  c1 += hl.low;
+  carry2 += c1 < hl.low ? 1 : 0;
+  c1 += lh.low;
+  carry2 += c1 < lh.low ? 1 : 0;
+  std::uint64_t c2 = hh.low, carry3 = 0;
+  c2 += hl.high;
+  carry3 += c2 < hl.high ? 1 : 0;
+  c2 += lh.high;
+  carry3 += c2 < lh.high ? 1 : 0;
+  c2 += carry2;
+  carry3 += c2 < carry2 ? 1 : 0;
+  const std::uint64_t c3 = hh.high + carry3;
+  return wide_arithmetic_detail::normaliseTop(c3, c2, c1);
 }
 
 }  // namespace forexsrs::detail
