@@ -1,30 +1,36 @@
-// Which path reads which decimal value. Plain amounts (at most 19 digits,
-// at most 27 decimals) are settled in 64 and 128 bits: exactly when the
-// value is an integer or a binary fraction, else by the table product, and
-// next to a rounding boundary by one exact division. Longer significands and
-// larger exponents go by the table product; whatever it cannot settle, by
-// big integers.
+// Which path reads which decimal value, beyond the plain amounts that
+// decimalToExtended settles inline by the table of reciprocals. A plain
+// amount next to a rounding boundary is settled exactly, as a binary
+// fraction or by one exact division. Other short significands with small
+// exponents are exact 128-bit products; everything else goes by the table
+// product, and what it cannot settle by big integers.
 
 #include "decimal_to_extended.h"
+
+#include <cstdint>
 
 #include "decimal_to_extended_fast.h"
 
 namespace forexsrs::detail {
 
-Extended decimalToExtended(const DecimalNumber& n) noexcept {
-  const Wide128 significand = n.significand;
-  if (significand.high == 0 && significand.low == 0) return Extended::zero(n.negative);
+// A plain amount that lies next to a rounding boundary: an exact binary
+// fraction (integers among them), or else one exact division decides.
+Extended plainAmountNearBoundary(bool negative, std::uint64_t significand, int decimals) noexcept {
+  Extended result;
+  if (fast_paths::byExactProduct(negative, significand, -decimals, result)) return result;
+  return fast_paths::byDivision(negative, significand, decimals);
+}
+
+// Every other value: an exact 128-bit product where the significand and the
+// power of ten are small, else the table product, else big integers.
+Extended otherDecimal(const DecimalNumber& n) noexcept {
   if (n.exponent >= kInfinityExponent) return Extended::infinity(n.negative);
   if (n.exponent <= kZeroExponent) return Extended::zero(n.negative);
-  if (significand.high == 0) {
-    if (const auto exact = fast_paths::byExactProduct(n.negative, significand.low, n.exponent)) return *exact;
-    if (const auto table = fast_paths::byTable(n.negative, significand, n.exponent)) return *table;
-    if (n.exponent < 0 && n.exponent >= -kMaxSmallPowerOfFive) {
-      return fast_paths::byDivision(n.negative, significand.low, -n.exponent);
-    }
-  } else if (const auto table = fast_paths::byTable(n.negative, significand, n.exponent)) {
-    return *table;
+  Extended result;
+  if (n.significand.high == 0 && fast_paths::byExactProduct(n.negative, n.significand.low, n.exponent, result)) {
+    return result;
   }
+  if (fast_paths::byTable(n.negative, n.significand, n.exponent, result)) return result;
   return decimalToExtendedExact(n);
 }
 

@@ -2,15 +2,18 @@
 
 // A decimal significand and exponent to the nearest 80-bit extended value
 // (ties to even), in integer arithmetic only. One entry point,
-// decimalToExtended, chooses among the paths:
+// decimalToExtended, chooses among the paths (here for the plain amounts,
+// in decimal_to_extended.cpp for the rest):
 //   decimal_to_extended_fast.h     exact 64/128-bit arithmetic and the table
-//                                  product with its error bound;
+//                                  products with their error bound;
 //   decimal_to_extended_exact.cpp  big integers, for everything else;
 //   round_extended.h               the rounding to the format they share.
 
 #include <cstdint>
 
+#include "decimal_to_extended_fast.h"
 #include "forexsrs/numtext.h"
+#include "powers_of_five.h"
 #include "wide_arithmetic.h"
 
 namespace forexsrs::detail {
@@ -33,9 +36,25 @@ struct DecimalNumber {
 inline constexpr std::int32_t kInfinityExponent = 4933;
 inline constexpr std::int32_t kZeroExponent = -4952 - kMaxSignificantDigits;
 
+// The paths decimalToExtended does not take inline (decimal_to_extended.cpp).
+Extended plainAmountNearBoundary(bool negative, std::uint64_t significand, int decimals) noexcept;
+Extended otherDecimal(const DecimalNumber& number) noexcept;
+
 // The extended value nearest to `number`, ties to even; infinity beyond the
-// format's range, denormals and signed zero below it.
-Extended decimalToExtended(const DecimalNumber& number) noexcept;
+// format's range, denormals and signed zero below it. Inline, so that a plain
+// amount goes from its characters to its value without a call.
+inline Extended decimalToExtended(const DecimalNumber& n) noexcept {
+  if (n.significand.high == 0 && n.exponent <= 0 && n.exponent >= -kMaxSmallPowerOfFive) {
+    // A plain amount: a 64-bit significand and at most 27 decimals. The
+    // reciprocal table settles all but those next to a rounding boundary.
+    if (n.significand.low == 0) return Extended::zero(n.negative);
+    Extended result;
+    if (fast_paths::byShortFraction(n.negative, n.significand.low, -n.exponent, result)) return result;
+    return plainAmountNearBoundary(n.negative, n.significand.low, -n.exponent);
+  }
+  if (n.significand.high == 0 && n.significand.low == 0) return Extended::zero(n.negative);
+  return otherDecimal(n);
+}
 
 // The same by exact big-integer arithmetic alone, for an exponent in
 // (kZeroExponent, kInfinityExponent): the path that settles what the fast

@@ -42,11 +42,12 @@ constexpr Extended roundToExtended(bool negative, std::int64_t binaryExponent, s
     if (mantissa == 0) return Extended::zero(negative);
     return {negative, static_cast<std::uint16_t>(normal ? 1 : 0), mantissa};
   }
-  if (roundBit && (sticky || (mantissa & 1U) != 0)) {
-    if (++mantissa == 0) {
-      mantissa = Extended::kLeadingBit;
-      if (++biased > kMaxBiased) return Extended::infinity(negative);
-    }
+  // Without branches: whether the round bit is set is a coin toss for
+  // typical values, and a mispredicted branch costs more than the arithmetic.
+  mantissa += std::uint64_t{roundBit} & (std::uint64_t{sticky} | (mantissa & 1U));
+  if (mantissa == 0) {  // carried out of the top bit: 2^64 = 2^63 * 2
+    mantissa = Extended::kLeadingBit;
+    if (++biased > kMaxBiased) return Extended::infinity(negative);
   }
   return {negative, static_cast<std::uint16_t>(biased), mantissa};
 }

@@ -167,17 +167,16 @@ bool mayBeInPlainAmount(char c) noexcept { return isBlank(c) || isDigit(c) || c 
 // without a verdict, for anything else (and when a separator could also be
 // one of those characters); the full reading then decides. When it returns
 // true, every separator rule has been met: the text holds no "." other than
-// the decimal separator, and no thousands separator.
+// the decimal separator, and no thousands separator: neither separator can
+// be one of its characters, and a "." can only stand in it as the decimal
+// separator.
 //
 // One pass over the characters. Leading zeros are counted like any other
 // digit: a text with more than 19 digits in all goes to the full reading,
 // which skips them, so the 64-bit significand here never wraps when it is
 // used.
 bool readPlainAmount(std::string_view text, char decimal, char thousand, Extended& value) noexcept {
-  if (mayBeInPlainAmount(decimal) || decimal == 'e' || decimal == 'E' || mayBeInPlainAmount(thousand) ||
-      thousand == '.') {
-    return false;
-  }
+  if (mayBeInPlainAmount(decimal) || decimal == 'e' || decimal == 'E' || mayBeInPlainAmount(thousand)) return false;
   const char* p = text.data();
   const char* const end = p + text.size();
   while (p < end && isBlank(*p) && *p != '\0') ++p;
