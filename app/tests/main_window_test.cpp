@@ -112,6 +112,44 @@ class MainWindowTest : public QObject {
     QVERIFY(!endedWith_.has_value());
   }
 
+  // What a screen reader is told of each control: the edit and the memo by
+  // name, the label by its caption and a description, the buttons by their
+  // captions, the window by its caption.
+  void accessibleNames_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("window") << QString() << static_cast<int>(QAccessible::Window) << "KMW417, Units. Vers:16 May 16"
+                            << QString();
+    QTest::newRow("Edit1") << "Edit1" << static_cast<int>(QAccessible::EditableText) << "Amount" << QString();
+    QTest::newRow("Label1") << "Label1" << static_cast<int>(QAccessible::StaticText) << "Label1"
+                            << "Amount in US dollars";
+    QTest::newRow("meErrCodes") << "meErrCodes" << static_cast<int>(QAccessible::EditableText) << "Error codes"
+                                << QString();
+    QTest::newRow("buReportSubUnitVersion")
+        << "buReportSubUnitVersion" << static_cast<int>(QAccessible::Button) << "SubUnit Version" << QString();
+    QTest::newRow("buListCodeDoc") << "buListCodeDoc" << static_cast<int>(QAccessible::Button) << "List Err Codes"
+                                   << QString();
+    QTest::newRow("buTwoStrings") << "buTwoStrings" << static_cast<int>(QAccessible::Button) << "Demo Two Strings"
+                                  << QString();
+  }
+  void accessibleNames() {
+    QFETCH(QString, control);
+    QFETCH(int, role);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+    withRunningProgram([&] {
+      QObject* object = control.isEmpty() ? KMW417f1 : KMW417f1->findChild<QWidget*>(control);
+      QVERIFY(object != nullptr);
+      QAccessibleInterface* seen = QAccessible::queryAccessibleInterface(object);
+      QVERIFY(seen != nullptr);
+      QCOMPARE(static_cast<int>(seen->role()), role);
+      QCOMPARE(seen->text(QAccessible::Name), name);
+      QCOMPARE(seen->text(QAccessible::Description), description);
+    });
+  }
+
   void storedLayout_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");

@@ -14,6 +14,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "cursor_blink.h"
 #include "dialogs.h"
 #include "error_guard.h"
 #include "forexsrs/errors.h"
@@ -109,6 +110,7 @@ TApplication::~TApplication() {
     QCoreApplication::instance()->removeEventFilter(settingsWatch_.get());
   }
   settingsWatch_.reset();
+  cursorBlink_.reset();
   ownQApplication_.reset();
   if (Application == this) Application = nullptr;
 }
@@ -126,9 +128,9 @@ void TApplication::Initialize() {
   // Only closing the main window ends the loop, never the last window that
   // happens to close (such as a dialog shown before the main window).
   QGuiApplication::setQuitOnLastWindowClosed(false);
-  // A blinking text cursor is a timer that repaints the focused edit twice a
-  // second; a steady cursor lets an idle program use no processor time.
-  QApplication::setCursorFlashTime(0);
+  // The text cursor blinks as the desktop says, and stands still once the
+  // user has left the program alone for a while.
+  cursorBlink_ = std::make_unique<CursorBlink>();
 
   QIcon icon;
   for (int size : kIconSizes) {

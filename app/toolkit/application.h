@@ -25,6 +25,8 @@ class RegionalSettingsSource;
 
 namespace toolkit {
 
+class CursorBlink;
+
 // The exit status of every end caused by an error.
 inline constexpr int kErrorExitStatus = 217;
 
@@ -105,6 +107,7 @@ class TApplication {
   char** argv_ = nullptr;
   std::unique_ptr<QApplication> ownQApplication_;
   std::unique_ptr<SettingsWatch> settingsWatch_;
+  std::unique_ptr<CursorBlink> cursorBlink_;
   std::vector<std::unique_ptr<TForm>> forms_;
   TForm* mainForm_ = nullptr;
   QEventLoop* loop_ = nullptr;

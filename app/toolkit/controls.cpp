@@ -46,6 +46,12 @@ bool TControl::setStoredProperty(std::string_view name, const StoredValue& value
 
 bool TControl::bindEvent(std::string_view, const TNotifyEvent&) { return false; }
 
+void TControl::SetAccessibleName(std::string_view name) { widget().setAccessibleName(fromUtf8(name)); }
+
+void TControl::SetAccessibleDescription(std::string_view description) {
+  widget().setAccessibleDescription(fromUtf8(description));
+}
+
 void TControl::endLoading() {
   loading_ = false;
   loaded();

@@ -57,6 +57,12 @@ class TControl {
   // The control receives the focus other than by a mouse click.
   virtual void enter() {}
 
+  // What a screen reader announces: the control's name (empty: its own
+  // text, such as a label's caption, which is then announced whenever it
+  // changes) and a description of what it holds. UTF-8.
+  void SetAccessibleName(std::string_view name);
+  void SetAccessibleDescription(std::string_view description);
+
  protected:
   bool eventsSuppressed() const noexcept { return loading_ || creatingWindow_; }
   virtual void loaded() {}

@@ -1,5 +1,6 @@
 #include "form.h"
 
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 
 #include <algorithm>
@@ -25,9 +26,23 @@ std::string readingError(std::string_view owner, std::string_view property, std:
   return "Error reading " + std::string(owner) + "." + std::string(property) + ": " + std::string(what);
 }
 
+// A screen reader takes a program's window for a frame and announces it by
+// its caption; Qt would offer a form, to it a plain widget, as a filler.
+QAccessibleInterface* accessibleForm(const QString& /*className*/, QObject* object) {
+  auto* form = dynamic_cast<TForm*>(object);
+  if (form == nullptr) return nullptr;
+  return new QAccessibleWidget(form, QAccessible::Window);
+}
+
 }  // namespace
 
-TForm::TForm() : QWidget(nullptr, Qt::Window) {}
+TForm::TForm() : QWidget(nullptr, Qt::Window) {
+  static const bool kFactoryInstalled = [] {
+    QAccessible::installFactory(accessibleForm);
+    return true;
+  }();
+  (void)kFactoryInstalled;
+}
 
 TForm::~TForm() = default;
 
