@@ -17,6 +17,7 @@
 // be returned through memory.
 
 #include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 
@@ -166,8 +167,11 @@ constexpr Extended byDivision(bool negative, std::uint64_t m, int k) noexcept {
   Wide128 num{};
   Division128 q{};
   for (;;) {
-    // shift >= 2 here: m has at most 64 bits and d at least 3.
-    num = shift >= 64 ? Wide128{m << (shift - 64), 0} : Wide128{m >> (64 - shift), m << shift};
+    // 2 <= shift < 128 here: m has at most 64 bits and d at least 3 and at
+    // most 63 bits.
+    assert(shift >= 2 && shift < 128);
+    const auto bits = static_cast<unsigned>(shift);
+    num = bits >= 64 ? Wide128{m << (bits - 64), 0} : Wide128{m >> (64 - bits), m << bits};
     if (num.high >= d) {  // quotient would not fit: one bit less
       --shift;
       continue;
