@@ -41,21 +41,22 @@ constexpr int estimateDecimalExponent(std::uint64_t significand, int binaryExpon
 
 // One attempt's verdict, shared by the three ways: y = value * 10^(16 -
 // exponent) has the integer part `quotient`, and `up` says whether y rounds
-// up from it. The digits when the rounded y has 17 of them; otherwise the
-// estimate of the exponent was one off, and it moves for the next attempt.
-constexpr std::optional<Digits17> settleDigits(std::uint64_t quotient, bool up, int& exponent) noexcept {
+// up from it. True, with the digits, when the rounded y has 17 of them;
+// otherwise the estimate of the exponent was one off, and it moves for the
+// next attempt. (Through a reference: an optional would go through memory.)
+constexpr bool settleDigits(std::uint64_t quotient, bool up, int& exponent, Digits17& digits) noexcept {
   if (quotient >= kTenPow17) {
     ++exponent;
-    return std::nullopt;
+    return false;
   }
   quotient += up ? 1 : 0;
   if (quotient < kTenPow16) {
     // Below 10^16 - 1/2: the estimate was one too high.
     --exponent;
-    return std::nullopt;
+    return false;
   }
-  if (quotient == kTenPow17) return Digits17{kTenPow16, exponent + 1};
-  return Digits17{quotient, exponent};
+  digits = quotient == kTenPow17 ? Digits17{kTenPow16, exponent + 1} : Digits17{quotient, exponent};
+  return true;
 }
 
 // Always answers; slow (a few thousand limb operations).

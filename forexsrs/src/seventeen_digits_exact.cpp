@@ -54,7 +54,7 @@ Digits17 roundTo17DigitsExact(std::uint64_t significand, int binaryExponent) noe
     num.shiftLeft(1);
     const int side = compare(num, den);
     const bool up = side > 0 || (side == 0 && (quotient & 1) != 0);
-    if (const auto digits = settleDigits(quotient, up, exponent)) return *digits;
+    if (Digits17 digits; settleDigits(quotient, up, exponent, digits)) return digits;
   }
 }
 

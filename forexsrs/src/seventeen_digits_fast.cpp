@@ -64,7 +64,7 @@ std::optional<Digits17> roundTo17DigitsSmall(std::uint64_t significand, int bina
       const int side = compare128(restHigh, restLow, halfHigh, halfLow);
       up = side > 0 || (side == 0 && (quotient & 1) != 0);
     }
-    if (const auto digits = settleDigits(quotient, up, exponent)) return digits;
+    if (Digits17 digits; settleDigits(quotient, up, exponent, digits)) return digits;
   }
   return std::nullopt;
 }
@@ -115,7 +115,7 @@ std::optional<Digits17> roundTo17DigitsTable(std::uint64_t significand, int bina
     } else {
       return std::nullopt;
     }
-    if (const auto digits = settleDigits(quotient, up, exponent)) return digits;
+    if (Digits17 digits; settleDigits(quotient, up, exponent, digits)) return digits;
   }
   return std::nullopt;
 }
