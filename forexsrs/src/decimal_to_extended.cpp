@@ -23,15 +23,13 @@ Extended plainAmountNearBoundary(bool negative, std::uint64_t significand, int d
 
 // Every other value: an exact 128-bit product where the significand and the
 // power of ten are small, else the table product, else big integers.
-Extended otherDecimal(const DecimalNumber& n) noexcept {
-  if (n.exponent >= kInfinityExponent) return Extended::infinity(n.negative);
-  if (n.exponent <= kZeroExponent) return Extended::zero(n.negative);
+Extended otherDecimal(bool negative, Wide128 significand, std::int32_t exponent) noexcept {
+  if (exponent >= kInfinityExponent) return Extended::infinity(negative);
+  if (exponent <= kZeroExponent) return Extended::zero(negative);
   Extended result;
-  if (n.significand.high == 0 && fast_paths::byExactProduct(n.negative, n.significand.low, n.exponent, result)) {
-    return result;
-  }
-  if (fast_paths::byTable(n.negative, n.significand, n.exponent, result)) return result;
-  return decimalToExtendedExact(n);
+  if (significand.high == 0 && fast_paths::byExactProduct(negative, significand.low, exponent, result)) return result;
+  if (fast_paths::byTable(negative, significand, exponent, result)) return result;
+  return decimalToExtendedExact({negative, significand, exponent});
 }
 
 }  // namespace forexsrs::detail

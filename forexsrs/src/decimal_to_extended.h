@@ -38,7 +38,7 @@ inline constexpr std::int32_t kZeroExponent = -4952 - kMaxSignificantDigits;
 
 // The paths decimalToExtended does not take inline (decimal_to_extended.cpp).
 Extended plainAmountNearBoundary(bool negative, std::uint64_t significand, int decimals) noexcept;
-Extended otherDecimal(const DecimalNumber& number) noexcept;
+Extended otherDecimal(bool negative, Wide128 significand, std::int32_t exponent) noexcept;
 
 // The extended value nearest to `number`, ties to even; infinity beyond the
 // format's range, denormals and signed zero below it. Inline, so that a plain
@@ -53,7 +53,7 @@ inline Extended decimalToExtended(const DecimalNumber& n) noexcept {
     return plainAmountNearBoundary(n.negative, n.significand.low, -n.exponent);
   }
   if (n.significand.high == 0 && n.significand.low == 0) return Extended::zero(n.negative);
-  return otherDecimal(n);
+  return otherDecimal(n.negative, n.significand, n.exponent);
 }
 
 // The same by exact big-integer arithmetic alone, for an exponent in
