@@ -24,8 +24,10 @@ class ToolkitSettingsTest : public QObject {
   void init() {
     forexsrs::DefaultFormatSettings = forexsrs::TFormatSettings{};
     settings_ = forexsrs::fakes::FakeRegionalSettings{};
-    settings_.narrowDecimal = ",";
-    settings_.narrowThousand = "\xA0";
+    // Built in place: GCC 12 at -O3 sees a false overlap (-Wrestrict) in
+    // assigning a literal to the string that the fresh fake just moved in.
+    settings_.narrowDecimal.emplace(",");
+    settings_.narrowThousand.emplace("\xA0");
     app_ = std::make_unique<TestApplication>();
     (*app_)->SetRegionalSettingsSource(settings_);
     (*app_)->Initialize();
