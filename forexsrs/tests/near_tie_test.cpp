@@ -46,6 +46,22 @@ using writing_oracle::Decomposed;
 
 constexpr TFormatSettings kDot{'.', ','};
 
+// The constructed cases of one kind, made once for all the tests that use
+// them (the construction is the slow part of these tests).
+template <class Case, std::vector<Case> (*kConstruct)()>
+class ConstructedCases : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { cases_ = new std::vector<Case>(kConstruct()); }
+  static void TearDownTestSuite() {
+    delete cases_;
+    cases_ = nullptr;
+  }
+  static const std::vector<Case>& cases() { return *cases_; }
+
+ private:
+  static inline std::vector<Case>* cases_ = nullptr;
+};
+
 // ---------------------------------------------------------------- reading
 
 struct ReadingCase {
@@ -194,18 +210,7 @@ detail::DecimalNumber decimalOf(U128 significand, std::int32_t exponent, bool ne
   return {negative, {static_cast<std::uint64_t>(significand >> 64), static_cast<std::uint64_t>(significand)}, exponent};
 }
 
-class NearTieReading : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { cases_ = new std::vector<ReadingCase>(constructReadingCases()); }
-  static void TearDownTestSuite() {
-    delete cases_;
-    cases_ = nullptr;
-  }
-  static const std::vector<ReadingCase>& cases() { return *cases_; }
-
- private:
-  static inline std::vector<ReadingCase>* cases_ = nullptr;
-};
+using NearTieReading = ConstructedCases<ReadingCase, constructReadingCases>;
 
 TEST_F(NearTieReading, ConstructedValuesLieOnBothSidesOfMidpointsAndOfExtendedValues) {
   bool seen[2][2][2] = {};  // [more than 19 digits][odd Q][r > 0]
@@ -352,18 +357,7 @@ std::vector<NearMidpoint> constructWritingCases() {
   return cases;
 }
 
-class NearTieWriting : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { cases_ = new std::vector<NearMidpoint>(constructWritingCases()); }
-  static void TearDownTestSuite() {
-    delete cases_;
-    cases_ = nullptr;
-  }
-  static const std::vector<NearMidpoint>& cases() { return *cases_; }
-
- private:
-  static inline std::vector<NearMidpoint>* cases_ = nullptr;
-};
+using NearTieWriting = ConstructedCases<NearMidpoint, constructWritingCases>;
 
 TEST_F(NearTieWriting, ConstructedValuesLieOnBothSidesOfMidpointsAtBothEnds) {
   bool seen[2][2] = {};  // [value above 1][exact value above the midpoint]
