@@ -32,7 +32,10 @@ constexpr ControlSpec kControls[] = {
     {L"Edit", L"Edit1", kChild | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, {24, 8, 80, 21}},
     {L"Static", L"Label1", kChild | SS_LEFT | SS_NOPREFIX, 0, {32, 40, 0, 0}},
     {L"Button", L"SubUnit Version", kChild | WS_TABSTOP | BS_PUSHBUTTON, 0, {216, 8, 118, 25}},
-    {L"Edit", L"meErrCodes", kChild | WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL, WS_EX_CLIENTEDGE,
+    {L"Edit",
+     L"meErrCodes",
+     kChild | WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL,
+     WS_EX_CLIENTEDGE,
      {32, 112, 208, 64}},
     {L"Button", L"List Err Codes", kChild | WS_TABSTOP | BS_PUSHBUTTON, 0, {216, 40, 118, 25}},
     {L"Button", L"Demo Two Strings", kChild | WS_TABSTOP | BS_PUSHBUTTON, 0, {216, 72, 118, 25}},
@@ -82,17 +85,17 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
   constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW;
   RECT frame{0, 0, kClientSize.cx, kClientSize.cy};
   AdjustWindowRectEx(&frame, kStyle, FALSE, 0);
-  HWND window = CreateWindowExW(0, kClassName, kCaption, kStyle, kClientOrigin.x + frame.left,
-                                kClientOrigin.y + frame.top, frame.right - frame.left, frame.bottom - frame.top,
-                                nullptr, nullptr, instance, nullptr);
+  HWND window =
+      CreateWindowExW(0, kClassName, kCaption, kStyle, kClientOrigin.x + frame.left, kClientOrigin.y + frame.top,
+                      frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
   if (window == nullptr) return 1;
 
   HFONT font = messageFont();
   HWND edit = nullptr;
   for (const ControlSpec& spec : kControls) {
-    HWND control = CreateWindowExW(spec.exStyle, spec.className, spec.text, spec.style, spec.bounds.left,
-                                   spec.bounds.top, spec.bounds.right, spec.bounds.bottom, window, nullptr, instance,
-                                   nullptr);
+    HWND control =
+        CreateWindowExW(spec.exStyle, spec.className, spec.text, spec.style, spec.bounds.left, spec.bounds.top,
+                        spec.bounds.right, spec.bounds.bottom, window, nullptr, instance, nullptr);
     if (control == nullptr) return 1;
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     if (spec.bounds.right == 0) {

@@ -17,6 +17,7 @@ test_pkgs=(
   qt6-qpa-plugins
   appstream desktop-file-utils dpkg-dev file
   g++-mingw-w64-x86-64 wine64 locales
+  nsis unzip
 )
 
 case "${1:-test}" in

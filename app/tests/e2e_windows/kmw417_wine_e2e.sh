@@ -183,7 +183,7 @@ case_two_strings() {
   e2e_key "$E2E_DIALOG_XWINDOW" Return
   check_message_dialog "Value returned in sEuros: 85"
   e2e_key "$E2E_DIALOG_XWINDOW" Escape
-  e2e_wait_no_dialog
+  e2e_wait_no_dialog 10
   e2e_running || e2e_fail "the program ended after the dialogs"
   close_expecting 0
 }
@@ -195,7 +195,7 @@ case_version() {
   check_message_dialog "Version of ForExSRs unit used in this is: 16 May 16"
   e2e_dialog_has "owner=$kCaption"
   probe answer OK >/dev/null || e2e_fail "cannot press OK"
-  e2e_wait_no_dialog
+  e2e_wait_no_dialog 10
   close_expecting 0
 }
 
@@ -216,7 +216,7 @@ case_error_ok() {
   open_overflow_dialog
   e2e_screenshot error-dialog
   e2e_key "$E2E_DIALOG_XWINDOW" Return
-  e2e_wait_no_dialog
+  e2e_wait_no_dialog 10
   e2e_running || e2e_fail "OK in the error dialog ended the program"
   # The focus is back in Edit1, its text not selected: Backspace takes one
   # character, not the whole amount.
@@ -270,7 +270,19 @@ case_settings_change() {
   # ... the next keystroke reads with the new symbol: "1.50" is no number.
   e2e_key "$main_window" End
   e2e_type "$main_window" 0
-  wait_label "Cannot convert"
+  if ! e2e_try_wait_text "$kCaption" Static 32 40 "Cannot convert"; then
+    # Wine 8 keeps each process's regional settings from its first query
+    # on, so no running program sees another one's change; only a program
+    # that reads the registry itself could pass here. Say so rather than
+    # blame the program for the platform.
+    local seen
+    if ! seen=$(probe sees-other-change | tail -n1); then
+      echo "SKIP: this Wine does not pass a change of the regional settings on to running programs ($seen);" \
+        "the label still reads \"$E2E_TEXT\" after the keystroke"
+      exit 77
+    fi
+    e2e_fail "after the decimal symbol changed to \",\", \"1.50\" gives \"$E2E_TEXT\", expected \"Cannot convert\""
+  fi
   replace_amount 1,5
   wait_label 2,25225225225225
   probe set-decimal . >/dev/null || e2e_fail "cannot put the decimal symbol back"

@@ -21,6 +21,9 @@
 //   win_probe set-decimal SYMBOL             sets the user's decimal symbol and
 //                                            broadcasts WM_SETTINGCHANGE "intl"
 //   win_probe get-decimal                    prints the user's decimal symbol
+//   win_probe sees-other-change              exits 0 if a running process sees a
+//                                            decimal symbol that another process
+//                                            set, 1 if it keeps the old one
 //   win_probe icons EXE                      lists the images of icon group MAINICON
 //   win_probe process CAPTION                processor time and peak working set
 //                                            of the window's process
@@ -35,6 +38,7 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+
 #include <psapi.h>
 #include <shellapi.h>
 
@@ -254,6 +258,24 @@ int closeWindow(const std::wstring& caption) {
   return 0;
 }
 
+// A dialog may still be laying out its controls and moving to its place
+// right after it appears: wait until two looks 150 ms apart agree.
+void waitUntilSettled(HWND dialog) {
+  const auto look = [&] {
+    RECT bounds{};
+    GetWindowRect(dialog, &bounds);
+    return std::to_string(bounds.left) + "," + std::to_string(bounds.top) + "," + std::to_string(bounds.right) + "," +
+           std::to_string(bounds.bottom) + "," + std::to_string(children(dialog).size());
+  };
+  std::string before = look();
+  for (int i = 0; i < 20; ++i) {
+    Sleep(150);
+    const std::string now = look();
+    if (now == before) return;
+    before = now;
+  }
+}
+
 int describeDialog(double seconds) {
   HWND dialog = nullptr;
   sleepUntilFound(seconds, [&] { return (dialog = findDialog()) != nullptr; });
@@ -261,8 +283,7 @@ int describeDialog(double seconds) {
     say("no dialog");
     return 1;
   }
-  // A dialog's controls may still be in the making right after it appears.
-  Sleep(200);
+  waitUntilSettled(dialog);
   say("caption=" + oneLine(windowText(dialog)));
   RECT bounds{};
   GetWindowRect(dialog, &bounds);
@@ -327,6 +348,47 @@ int getDecimal() {
   if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, symbol, 16) == 0) return 1;
   say("decimal=" + toUtf8(symbol));
   return 0;
+}
+
+std::wstring userDecimal() {
+  wchar_t symbol[16] = {};
+  GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, symbol, 16);
+  return symbol;
+}
+
+bool runSelf(const std::wstring& arguments) {
+  wchar_t self[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring commandLine = L"\"" + std::wstring(self) + L"\" " + arguments;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (CreateProcessW(self, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process) == 0) {
+    return false;
+  }
+  WaitForSingleObject(process.hProcess, 30000);
+  DWORD status = 1;
+  GetExitCodeProcess(process.hProcess, &status);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return status == 0;
+}
+
+// Some Wine versions keep a process's regional settings from its first
+// query on, so that a running program never sees a change made by another
+// one. This tells whether the platform under the tests passes such a change
+// on at all; the setting is put back afterwards.
+int seesOtherChange() {
+  const std::wstring before = userDecimal();
+  const std::wstring changed = before == L"," ? L"." : L",";
+  if (!runSelf(L"set-decimal " + changed)) {
+    say("cannot change the decimal symbol");
+    return 2;
+  }
+  const std::wstring seen = userDecimal();
+  runSelf(L"set-decimal " + before);
+  say("before=" + toUtf8(before) + " set=" + toUtf8(changed) + " seen=" + toUtf8(seen));
+  return seen == changed ? 0 : 1;
 }
 
 // The layout of an icon group resource (RT_GROUP_ICON): a header and one
@@ -408,7 +470,7 @@ int describeProcess(const std::wstring& caption) {
 
 int usage() {
   say("usage: win_probe wait-window|window|controls|click|focus|close|dialog|no-dialog|answer|set-decimal|"
-      "get-decimal|icons|process ...");
+      "get-decimal|sees-other-change|icons|process ...");
   return 2;
 }
 
@@ -434,6 +496,7 @@ int main() {
   if (command == L"answer" && count >= 3) return answerDialog(arg(2), seconds(3));
   if (command == L"set-decimal" && count == 3) return setDecimal(arg(2));
   if (command == L"get-decimal") return getDecimal();
+  if (command == L"sees-other-change") return seesOtherChange();
   if (command == L"icons" && count == 3) return listIcons(arg(2));
   if (command == L"process" && count == 3) return describeProcess(arg(2));
   return usage();

@@ -41,14 +41,14 @@ e2e_note() { echo "-- $*"; }
 
 # probe <command> <arguments>...: runs win_probe in the session's prefix;
 # its findings on standard output.
-probe() { "$SESSION_WINE" "$E2E_PROBE" "$@" 2>>"$E2E_TMP/probe.log"; }
+probe() { env LANG="$SESSION_LOCALE" LC_ALL="$SESSION_LOCALE" "$SESSION_WINE" "$E2E_PROBE" "$@" 2>>"$E2E_TMP/probe.log"; }
 
 # e2e_start_app <exe> [VARIABLE=value]...: starts the program under Wine
-# with the session's settings, changed by the given variables.
+# with the session's user locale, or what the given variables say.
 e2e_start_app() {
   local exe=$1
   shift
-  env "$@" "$SESSION_WINE" "$exe" </dev/null >"$E2E_TMP/app.log" 2>&1 &
+  env LANG="$SESSION_LOCALE" LC_ALL="$SESSION_LOCALE" "$@" "$SESSION_WINE" "$exe" </dev/null >"$E2E_TMP/app.log" 2>&1 &
   E2E_APP_PID=$!
 }
 
@@ -58,12 +58,19 @@ e2e_running() {
   [ "$state" != Z ] && [ "$state" != gone ]
 }
 
+# e2e_exact_pattern <text>: a regular expression that matches exactly the
+# text, for xdotool's --name.
+e2e_exact_pattern() {
+  # shellcheck disable=SC2001,SC2016  # one sed escapes every special character; the $ is one of them
+  printf '^%s$' "$(sed 's/[][\.*^$()+?{}|]/\\&/g' <<<"$1")"
+}
+
 # e2e_wait_window <caption> [seconds]: waits until the program shows a
 # top-level window with exactly this caption, and sets E2E_XWINDOW to its
 # X window, into which keys are typed.
 e2e_wait_window() {
   local caption=$1 seconds=${2:-30} tries=0 pattern ids
-  pattern="^$(sed 's/[][\.*^$()+?{}|]/\\&/g' <<<"$caption")\$"
+  pattern=$(e2e_exact_pattern "$caption")
   while :; do
     ids=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null || true)
     if [ -n "$ids" ] && probe wait-window "$caption" 1 >/dev/null; then
@@ -119,18 +126,23 @@ e2e_control_text() {
     $1 == c && $2 == x && $3 == y { t = $0; sub(/^[^"]*"/, "", t); sub(/"$/, "", t); print t; exit }' <<<"$listing")
 }
 
-# e2e_wait_text <caption> <class> <left> <top> <expected> [seconds]: waits
-# until that control shows exactly the expected text.
-e2e_wait_text() {
+# e2e_try_wait_text <caption> <class> <left> <top> <expected> [seconds]:
+# waits until that control shows exactly the expected text; false if it
+# does not within the time (E2E_TEXT then holds what it shows).
+e2e_try_wait_text() {
   local tries=0 seconds=${6:-10}
   while :; do
     e2e_control_text "$1" "$2" "$3" "$4"
     [ "$E2E_TEXT" = "$5" ] && return 0
     tries=$((tries + 1))
-    [ "$tries" -le $((seconds * 2)) ] ||
-      e2e_fail "the $2 at $3,$4 should read \"$5\", reads \"$E2E_TEXT\""
+    [ "$tries" -le $((seconds * 2)) ] || return 1
     sleep 0.3
   done
+}
+
+# e2e_wait_text: the same, and the case fails when the text does not come.
+e2e_wait_text() {
+  e2e_try_wait_text "$@" || e2e_fail "the $2 at $3,$4 should read \"$5\", reads \"$E2E_TEXT\""
 }
 
 # e2e_dialog [seconds]: waits for a dialog and sets E2E_DIALOG to what the
@@ -141,7 +153,7 @@ e2e_dialog() {
   E2E_DIALOG=$(probe dialog "${1:-10}") || e2e_fail "no dialog appeared: $E2E_DIALOG"
   local caption
   caption=$(sed -n 's/^caption=//p' <<<"$E2E_DIALOG")
-  ids=$(xdotool search --onlyvisible --name "^$(sed 's/[][\.*^$()+?{}|]/\\&/g' <<<"$caption")\$" 2>/dev/null || true)
+  ids=$(xdotool search --onlyvisible --name "$(e2e_exact_pattern "$caption")" 2>/dev/null || true)
   E2E_DIALOG_XWINDOW=${ids%%$'\n'*}
 }
 

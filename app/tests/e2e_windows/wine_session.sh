@@ -69,8 +69,7 @@ export DISPLAY=:$(head -n1 "$state/display")
 export WINEPREFIX=$prefix
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
-export LANG=en_US.UTF-8
-export LC_ALL=en_US.UTF-8
+SESSION_LOCALE=en_US.UTF-8
 SESSION_XVFB_PID=$xvfb_pid
 SESSION_WINE=$wine
 SESSION_WINESERVER=$wineserver
@@ -81,7 +80,7 @@ EOF
   # A persistent server keeps the prefix's services and desktop up between
   # the cases; "stop" ends it.
   setsid "$wineserver" -p </dev/null >"$state/wineserver.log" 2>&1 || true
-  if ! "$wine" wineboot -i </dev/null >"$state/wineboot.log" 2>&1; then
+  if ! env LANG="$SESSION_LOCALE" LC_ALL="$SESSION_LOCALE" "$wine" wineboot -i </dev/null >"$state/wineboot.log" 2>&1; then
     cat "$state/wineboot.log" >&2
     echo "wine_session: wineboot failed" >&2
     stop_session
