@@ -118,6 +118,10 @@ check_message_dialog() {
 case_window() {
   start_main_window
   check_window_and_controls
+  # The invisible application window owns the main window (and with it the
+  # one taskbar entry), under the application title.
+  probe window "$kCaption" | grep -qxF "owner=$kTitle invisible" ||
+    e2e_fail "the main window should be owned by an invisible window \"$kTitle\": $(probe window "$kCaption" | grep owner=)"
   local focus
   focus=$(probe focus "$kCaption")
   grep -qE '^focus=Edit 24 8 80 [0-9]+ selection=0-5$' <<<"$focus" ||

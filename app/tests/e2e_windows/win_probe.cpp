@@ -6,7 +6,8 @@
 //
 //   win_probe wait-window CAPTION [SECONDS]  waits until a visible top-level
 //                                            window has this caption
-//   win_probe window CAPTION                 caption=, class=, client origin and size
+//   win_probe window CAPTION                 caption=, client= origin and size,
+//                                            owner= caption and visibility
 //   win_probe controls CAPTION               one line per child window:
 //                                            class x y width height "text"
 //   win_probe click CAPTION BUTTON-TEXT      presses the button (BM_CLICK)
@@ -200,6 +201,14 @@ int describeWindow(const std::wstring& caption) {
   say("caption=" + oneLine(windowText(window)));
   say("client=" + std::to_string(origin.x) + "," + std::to_string(origin.y) + " " +
       std::to_string(client.right - client.left) + "x" + std::to_string(client.bottom - client.top));
+  // The window that owns this one, which holds the taskbar entry when it is
+  // the program's invisible application window.
+  HWND owner = GetWindow(window, GW_OWNER);
+  if (owner == nullptr) {
+    say("owner=none");
+  } else {
+    say("owner=" + oneLine(windowText(owner)) + (IsWindowVisible(owner) != 0 ? " visible" : " invisible"));
+  }
   return 0;
 }
 
