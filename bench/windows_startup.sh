@@ -110,6 +110,12 @@ row() { # WHAT FIELD LIMIT
 row "time to window map (ms)" map_ms 1.2
 row "peak working set, VmHWM (kB)" hwm_kb 1.1
 row "processor time to map (ms)" start_cpu_ms ""
+if [ "$have_ours" = 1 ]; then
+  # Both times hold the start of Wine itself; the difference is the
+  # program's own share.
+  printf '%-34s %10.1f\n' "map time, kmw417 - plain (ms)" \
+    "$(awk -v o="$(field kmw417 map_ms | median)" -v p="$(field plain map_ms | median)" 'BEGIN { print o - p }')"
+fi
 idle_row() { # WHAT FIELD
   local o=- p
   p=$(field plain-idle "$2")
