@@ -13,6 +13,7 @@
 #                    code lines, and a second click leaves two lines
 #   two-strings      Demo Two Strings shows its two dialogs one after the other
 #   version          Tab to SubUnit Version, Enter: the version dialog
+#   message-esc      Esc closes the message dialog
 #   error-ok         1.5e308 opens the error dialog; Enter (OK) goes on, the
 #                    focus is back in Edit1 without its text selected
 #   error-esc        the same dialog answered with Esc ends with status 217
@@ -108,7 +109,7 @@ check_message_dialog() {
   e2e_dialog 10
   e2e_dialog_has "caption=$kTitle"
   e2e_dialog_has "text=$1"
-  e2e_dialog_has "default-button=OK"
+  e2e_dialog_has "default-button=&OK"
   ! grep -qx icon <<<"$E2E_DIALOG" || e2e_fail "the message dialog shows an icon:"$'\n'"$E2E_DIALOG"
   [ "$(grep -c 'button=' <<<"$E2E_DIALOG")" = 1 ] || e2e_fail "the message dialog should have one button:"$'\n'"$E2E_DIALOG"
   e2e_dialog_centred
@@ -120,8 +121,8 @@ case_window() {
   check_window_and_controls
   # The invisible application window owns the main window (and with it the
   # one taskbar entry), under the application title.
-  probe window "$kCaption" | grep -qxF "owner=$kTitle invisible" ||
-    e2e_fail "the main window should be owned by an invisible window \"$kTitle\": $(probe window "$kCaption" | grep owner=)"
+  probe window "$kCaption" | grep -qxF "owner=$kTitle unseen" ||
+    e2e_fail "the main window should be owned by an unseen window \"$kTitle\": $(probe window "$kCaption" | grep owner=)"
   local focus
   focus=$(probe focus "$kCaption")
   grep -qE '^focus=Edit 24 8 80 [0-9]+ selection=0-5$' <<<"$focus" ||
@@ -184,11 +185,23 @@ case_two_strings() {
   sleep 1
   e2e_dialog 1
   e2e_dialog_has "text=Value returned in sDollars: 100"
-  e2e_key "$E2E_DIALOG_XWINDOW" Return
+  e2e_dialog_key Return
   check_message_dialog "Value returned in sEuros: 85"
-  e2e_key "$E2E_DIALOG_XWINDOW" Escape
+  probe answer OK >/dev/null || e2e_fail "cannot press OK"
   e2e_wait_no_dialog 10
   e2e_running || e2e_fail "the program ended after the dialogs"
+  close_expecting 0
+}
+
+case_message_esc() {
+  start_main_window
+  probe click "$kCaption" "SubUnit Version" >/dev/null || e2e_fail "no button SubUnit Version"
+  check_message_dialog "Version of ForExSRs unit used in this is: 16 May 16"
+  # Esc closes the message dialog as OK does.
+  e2e_dialog_key Escape
+  e2e_wait_no_dialog 10
+  e2e_running || e2e_fail "Esc in the message dialog ended the program"
+  e2e_note "Esc closed the message dialog"
   close_expecting 0
 }
 
@@ -210,7 +223,7 @@ open_overflow_dialog() {
   e2e_dialog_has "caption=$kTitle"
   e2e_dialog_has "text=$kErrorText"
   e2e_dialog_has "icon"
-  e2e_dialog_has "default-button=OK"
+  e2e_dialog_has "default-button=&OK"
   e2e_dialog_has "button=Cancel"
   e2e_dialog_centred
   e2e_note "error dialog: $(grep '^text=' <<<"$E2E_DIALOG")"
@@ -219,7 +232,7 @@ open_overflow_dialog() {
 case_error_ok() {
   open_overflow_dialog
   e2e_screenshot error-dialog
-  e2e_key "$E2E_DIALOG_XWINDOW" Return
+  e2e_dialog_key Return
   e2e_wait_no_dialog 10
   e2e_running || e2e_fail "OK in the error dialog ended the program"
   # The focus is back in Edit1, its text not selected: Backspace takes one
@@ -234,7 +247,7 @@ case_error_ok() {
 
 case_error_esc() {
   open_overflow_dialog
-  e2e_key "$E2E_DIALOG_XWINDOW" Escape
+  e2e_dialog_key Escape
   e2e_wait_exit 15
   [ "$E2E_STATUS" = 217 ] || e2e_fail "Esc in the error dialog: exit status $E2E_STATUS, expected 217"
   e2e_note "Esc in the error dialog ended the program with status 217"
@@ -333,6 +346,7 @@ case "$test_case" in
   memo) case_memo ;;
   two-strings) case_two_strings ;;
   version) case_version ;;
+  message-esc) case_message_esc ;;
   error-ok) case_error_ok ;;
   error-esc) case_error_esc ;;
   close) case_close ;;

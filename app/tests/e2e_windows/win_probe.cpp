@@ -7,7 +7,7 @@
 //   win_probe wait-window CAPTION [SECONDS]  waits until a visible top-level
 //                                            window has this caption
 //   win_probe window CAPTION                 caption=, client= origin and size,
-//                                            owner= caption and visibility
+//                                            owner= caption, seen or unseen
 //   win_probe controls CAPTION               one line per child window:
 //                                            class x y width height "text"
 //   win_probe click CAPTION BUTTON-TEXT      presses the button (BM_CLICK)
@@ -202,12 +202,17 @@ int describeWindow(const std::wstring& caption) {
   say("client=" + std::to_string(origin.x) + "," + std::to_string(origin.y) + " " +
       std::to_string(client.right - client.left) + "x" + std::to_string(client.bottom - client.top));
   // The window that owns this one, which holds the taskbar entry when it is
-  // the program's invisible application window.
+  // the program's application window. That window is never seen: hidden,
+  // or shown without any area (the taskbar lists only windows shown).
   HWND owner = GetWindow(window, GW_OWNER);
   if (owner == nullptr) {
     say("owner=none");
   } else {
-    say("owner=" + oneLine(windowText(owner)) + (IsWindowVisible(owner) != 0 ? " visible" : " invisible"));
+    RECT ownerBounds{};
+    GetWindowRect(owner, &ownerBounds);
+    const bool seen = IsWindowVisible(owner) != 0 && ownerBounds.right > ownerBounds.left &&
+                      ownerBounds.bottom > ownerBounds.top;
+    say("owner=" + oneLine(windowText(owner)) + (seen ? " seen" : " unseen"));
   }
   return 0;
 }

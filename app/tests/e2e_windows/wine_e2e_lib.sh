@@ -147,14 +147,21 @@ e2e_wait_text() {
 
 # e2e_dialog [seconds]: waits for a dialog and sets E2E_DIALOG to what the
 # probe reads from it (caption=, frame=, screen=, owner=, icon, text=,
-# button=, default-button= lines) and E2E_DIALOG_XWINDOW to its X window.
+# button=, default-button= lines).
 e2e_dialog() {
-  local ids
   E2E_DIALOG=$(probe dialog "${1:-10}") || e2e_fail "no dialog appeared: $E2E_DIALOG"
-  local caption
-  caption=$(sed -n 's/^caption=//p' <<<"$E2E_DIALOG")
-  ids=$(xdotool search --onlyvisible --name "$(e2e_exact_pattern "$caption")" 2>/dev/null || true)
-  E2E_DIALOG_XWINDOW=${ids%%$'\n'*}
+}
+
+# e2e_dialog_key <key>...: presses keys in the dialog read by e2e_dialog.
+# The pointer goes to the middle of the dialog first, which gives it the
+# keyboard (the dialogs share their caption with the application window,
+# so the X window is found by place, not by name).
+e2e_dialog_key() {
+  local frame
+  frame=$(sed -n 's/^frame=//p' <<<"$E2E_DIALOG")
+  read -r x y w h <<<"${frame//[,x]/ }"
+  xdotool mousemove $((x + w / 2)) $((y + h / 2))
+  xdotool key --delay 40 -- "$@"
 }
 
 # e2e_dialog_has <line>: the dialog read by e2e_dialog has exactly this line.
