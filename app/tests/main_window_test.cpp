@@ -10,13 +10,17 @@
 
 #include "fake_regional_settings.h"
 #include "forexsrs/numtext.h"
-#include "gui_test_support.h"
 #include "kmw417u1.h"
+#include "support/qt_dialog_answerer.h"
+#include "support/qt_test_ui.h"
+#include "support/test_application.h"
 #include "toolkit/toolkit_errors.h"
 
 using testing_support::Answer;
 using testing_support::clickOn;
 using testing_support::DialogAnswerer;
+using testing_support::qt;
+using testing_support::TestApplication;
 
 namespace {
 
@@ -25,8 +29,8 @@ const QString kErrorTail =
 
 // The control whose accessible name is `name`, searched among the window's
 // accessible children.
-QWidget* controlNamed(QWidget* window, const QString& name, QAccessible::Role role) {
-  QAccessibleInterface* root = QAccessible::queryAccessibleInterface(window);
+QWidget* controlNamed(toolkit::TForm* form, const QString& name, QAccessible::Role role) {
+  QAccessibleInterface* root = QAccessible::queryAccessibleInterface(qt(form));
   if (root == nullptr) return nullptr;
   for (int i = 0; i < root->childCount(); ++i) {
     QAccessibleInterface* child = root->child(i);
@@ -38,7 +42,7 @@ QWidget* controlNamed(QWidget* window, const QString& name, QAccessible::Role ro
 }
 
 QString labelSeen() {
-  QAccessibleInterface* label = QAccessible::queryAccessibleInterface(KMW417f1->Label1);
+  QAccessibleInterface* label = QAccessible::queryAccessibleInterface(qt(KMW417f1->Label1));
   return label->text(QAccessible::Name);
 }
 
@@ -58,36 +62,31 @@ class MainWindowTest : public QObject {
   Q_OBJECT
 
  private:
-  std::unique_ptr<toolkit::TApplication> app_;
-  std::optional<int> endedWith_;
+  std::unique_ptr<TestApplication> app_;
 
   // Starts the program as its entry does and runs `body` once the main
   // window is shown and active; the window is then closed as by its close
   // button, which ends the loop.
   template <class Body>
   void withRunningProgram(Body body) {
-    app_->CreateForm(KMW417f1);
+    (*app_)->CreateForm(KMW417f1);
     bool ran = false;
-    QTimer::singleShot(0, KMW417f1, [&] {
+    QTimer::singleShot(0, qt(KMW417f1), [&] {
       struct CloseAtEnd {
-        ~CloseAtEnd() { KMW417f1->close(); }
+        ~CloseAtEnd() { qt(KMW417f1)->close(); }
       } closeAtEnd;
-      QVERIFY(QTest::qWaitForWindowActive(KMW417f1));
+      QVERIFY(QTest::qWaitForWindowActive(qt(KMW417f1)));
       ran = true;
       body();
     });
-    app_->Run();
+    (*app_)->Run();
     QVERIFY(ran);
   }
 
  private slots:
   void init() {
     forexsrs::DefaultFormatSettings = forexsrs::TFormatSettings{};
-    toolkit::RequireDerivedFormResource = true;
-    endedWith_.reset();
-    app_ = std::make_unique<toolkit::TApplication>();
-    app_->SetProcessEnd([this](int status) { endedWith_ = status; });
-    app_->Initialize();
+    app_ = std::make_unique<TestApplication>(TestApplication::Layouts::Program);
   }
   void cleanup() {
     app_.reset();
@@ -96,20 +95,20 @@ class MainWindowTest : public QObject {
 
   void startUpState() {
     withRunningProgram([] {
-      QCOMPARE(KMW417f1->windowTitle(), QStringLiteral("KMW417, Units. Vers:16 May 16"));
-      QCOMPARE(KMW417f1->geometry(), QRect(13, 128, 352, 188));
-      QVERIFY(!KMW417f1->windowIcon().isNull());
-      QCOMPARE(QApplication::focusWidget(), KMW417f1->Edit1);
-      QCOMPARE(KMW417f1->Edit1->selectedText(), QStringLiteral("Edit1"));
+      QCOMPARE(qt(KMW417f1)->windowTitle(), QStringLiteral("KMW417, Units. Vers:16 May 16"));
+      QCOMPARE(qt(KMW417f1)->geometry(), QRect(13, 128, 352, 188));
+      QVERIFY(!qt(KMW417f1)->windowIcon().isNull());
+      QCOMPARE(QApplication::focusWidget(), qt(KMW417f1->Edit1));
+      QCOMPARE(qt(KMW417f1->Edit1)->selectedText(), QStringLiteral("Edit1"));
       QCOMPARE(labelSeen(), QStringLiteral("Label1"));
       QCOMPARE(KMW417f1->meErrCodes->Text(), std::string("meErrCodes"));
       QCOMPARE(QApplication::activeModalWidget(), nullptr);
       QCOMPARE(visibleMessageBoxes(), 0);
     });
     // Closing the window ended the loop; only that gives status 0.
-    QVERIFY(app_->Terminated());
-    QCOMPARE(app_->ExitStatus(), 0);
-    QVERIFY(!endedWith_.has_value());
+    QVERIFY((*app_)->Terminated());
+    QCOMPARE((*app_)->ExitStatus(), 0);
+    QVERIFY(!app_->endedWith.has_value());
   }
 
   void storedLayout_data() {
@@ -130,11 +129,11 @@ class MainWindowTest : public QObject {
     QFETCH(QRect, geometry);
     QFETCH(QString, text);
     QFETCH(int, tabOrder);
-    app_->CreateForm(KMW417f1);
-    auto* widget = KMW417f1->findChild<QWidget*>(name);
-    QVERIFY(widget != nullptr);
-    auto* control = dynamic_cast<toolkit::TControl*>(widget);
+    (*app_)->CreateForm(KMW417f1);
+    toolkit::TControl* control = KMW417f1->FindControl(name.toStdString());
     QVERIFY(control != nullptr);
+    QWidget* widget = qt(control);
+    QCOMPARE(widget->parentWidget(), qt(KMW417f1));
     QCOMPARE(widget->pos(), geometry.topLeft());
     // Zero stands for a size that follows the font or the caption.
     if (geometry.width() > 0) QCOMPARE(widget->width(), geometry.width());
@@ -154,30 +153,30 @@ class MainWindowTest : public QObject {
   void typingConvertsAtOnce() {
     withRunningProgram([] {
       typeKeys("1");
-      QCOMPARE(KMW417f1->Edit1->text(), QStringLiteral("1"));
+      QCOMPARE(qt(KMW417f1->Edit1)->text(), QStringLiteral("1"));
       QCOMPARE(labelSeen(), QStringLiteral("1.5015015015015"));
       typeKeys("2.5");
       QCOMPARE(labelSeen(), QStringLiteral("18.7687687687688"));
       // The label fits its caption on one line from its corner on.
-      QCOMPARE(KMW417f1->Label1->pos(), QPoint(32, 40));
-      QCOMPARE(KMW417f1->Label1->size(), KMW417f1->Label1->sizeHint());
-      QVERIFY(!KMW417f1->Label1->wordWrap());
+      QCOMPARE(qt(KMW417f1->Label1)->pos(), QPoint(32, 40));
+      QCOMPARE(qt(KMW417f1->Label1)->size(), qt(KMW417f1->Label1)->sizeHint());
+      QVERIFY(!qt(KMW417f1->Label1)->wordWrap());
     });
   }
 
   void textThatIsNoNumberCannotConvert() {
     withRunningProgram([] {
       // The caret after "Edit1", then "2".
-      QTest::keyClick(KMW417f1->windowHandle(), Qt::Key_End);
+      QTest::keyClick(qt(KMW417f1)->windowHandle(), Qt::Key_End);
       typeKeys("2");
-      QCOMPARE(KMW417f1->Edit1->text(), QStringLiteral("Edit12"));
+      QCOMPARE(qt(KMW417f1->Edit1)->text(), QStringLiteral("Edit12"));
       QCOMPARE(labelSeen(), QStringLiteral("Cannot convert"));
       typeKeys("");
-      QTest::keyClick(KMW417f1->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClick(qt(KMW417f1)->windowHandle(), Qt::Key_A, Qt::ControlModifier);
       typeKeys("7");
       QCOMPARE(labelSeen(), QStringLiteral("10.5105105105105"));
-      QTest::keyClick(KMW417f1->windowHandle(), Qt::Key_Backspace);
-      QCOMPARE(KMW417f1->Edit1->text(), QString());
+      QTest::keyClick(qt(KMW417f1)->windowHandle(), Qt::Key_Backspace);
+      QCOMPARE(qt(KMW417f1->Edit1)->text(), QString());
       QCOMPARE(labelSeen(), QStringLiteral("Cannot convert"));
     });
   }
@@ -206,7 +205,7 @@ class MainWindowTest : public QObject {
       QCOMPARE(answerer.seen[1].text, QStringLiteral("Value returned in sEuros: 85"));
       QCOMPARE(openAtOnce, (std::vector<int>{1, 1}));
       QCOMPARE(answerer.seen[0].caption, QStringLiteral("main_window_test"));
-      QCOMPARE(answerer.seen[0].owner, KMW417f1);
+      QCOMPARE(answerer.seen[0].owner, qt(KMW417f1));
     });
   }
 
@@ -219,19 +218,19 @@ class MainWindowTest : public QObject {
       QCOMPARE(answerer.seen[0].text, QStringLiteral("Version of ForExSRs unit used in this is: 16 May 16"));
       QCOMPARE(answerer.seen[0].icon, QMessageBox::NoIcon);
       // The focus is back on the button that opened it.
-      QCOMPARE(QApplication::focusWidget(), KMW417f1->buReportSubUnitVersion);
+      QCOMPARE(QApplication::focusWidget(), qt(KMW417f1->buReportSubUnitVersion));
     });
   }
 
   void resizingMovesNoControl() {
     withRunningProgram([] {
       std::vector<QRect> before;
-      for (toolkit::TControl* control : KMW417f1->controls()) before.push_back(control->widget().geometry());
+      for (const auto& control : KMW417f1->controls()) before.push_back(qt(control.get())->geometry());
       for (QSize size : {QSize(700, 500), QSize(150, 100)}) {
-        KMW417f1->resize(size);
+        qt(KMW417f1)->resize(size);
         QTest::qWait(20);
         for (std::size_t i = 0; i < before.size(); ++i)
-          QCOMPARE(KMW417f1->controls()[i]->widget().geometry(), before[i]);
+          QCOMPARE(qt(KMW417f1->controls()[i].get())->geometry(), before[i]);
       }
     });
   }
@@ -247,14 +246,20 @@ class MainWindowTest : public QObject {
       QCOMPARE(answerer.seen[0].icon, QMessageBox::Critical);
       // The label keeps what it showed before the failed change.
       QCOMPARE(labelSeen(), before);
-      QVERIFY(QTest::qWaitForWindowActive(KMW417f1));
-      QCOMPARE(QApplication::focusWidget(), KMW417f1->Edit1);
-      // The focus came back by the keyboard's way, so the text is selected
-      // and the next key replaces it.
+      QVERIFY(QTest::qWaitForWindowActive(qt(KMW417f1)));
+      QCOMPARE(QApplication::focusWidget(), qt(KMW417f1->Edit1));
+      // The focus came back to the edit that had it, which selects
+      // nothing: Backspace takes the last character, and the amount
+      // converts again.
+      QVERIFY(qt(KMW417f1->Edit1)->selectedText().isEmpty());
+      QTest::keyClick(qt(KMW417f1)->windowHandle(), Qt::Key_Backspace);
+      QCOMPARE(qt(KMW417f1->Edit1)->text(), QStringLiteral("1.5e30"));
+      QCOMPARE(labelSeen(), before);
+      QTest::keyClick(qt(KMW417f1)->windowHandle(), Qt::Key_A, Qt::ControlModifier);
       typeKeys("2");
       QCOMPARE(labelSeen(), QStringLiteral("3.003003003003"));
     });
-    QVERIFY(!endedWith_.has_value());
+    QVERIFY(!app_->endedWith.has_value());
   }
 
   void cancellingTheOverflowEndsTheProgram() {
@@ -265,10 +270,10 @@ class MainWindowTest : public QObject {
         typeKeys("8");
         QCOMPARE(answerer.seen.size(), std::size_t{1});
       }
-      QCOMPARE(endedWith_, std::optional<int>(toolkit::kErrorExitStatus));
+      QCOMPARE(app_->endedWith, std::optional<int>(toolkit::kErrorExitStatus));
       // Nothing of the program runs any more.
       const QString before = labelSeen();
-      KMW417f1->Edit1->setText("1");
+      qt(KMW417f1->Edit1)->setText("1");
       QCOMPARE(labelSeen(), before);
     });
   }
@@ -277,13 +282,13 @@ class MainWindowTest : public QObject {
     forexsrs::fakes::FakeRegionalSettings settings;
     settings.narrowDecimal = ",";
     settings.narrowThousand = ".";
-    app_->SetRegionalSettingsSource(settings);
+    app_->onSettingsChange = [&settings] { forexsrs::ReloadSeparators(settings, forexsrs::DefaultFormatSettings); };
     withRunningProgram([&settings] {
       typeKeys("1");
       QCOMPARE(labelSeen(), QStringLiteral("1.5015015015015"));
       QCOMPARE(settings.calls, std::string());
       QEvent notification(QEvent::ThemeChange);
-      QCoreApplication::sendEvent(KMW417f1, &notification);
+      QCoreApplication::sendEvent(qt(KMW417f1), &notification);
       typeKeys(",5");
       QCOMPARE(labelSeen(), QStringLiteral("2,25225225225225"));
     });
@@ -291,10 +296,10 @@ class MainWindowTest : public QObject {
 
   void missingLayoutFailsWithTheClassName() {
     const toolkit::LayoutList empty;
-    app_->SetLayoutStore(empty);
+    (*app_)->SetLayoutStore(empty);
     bool raised = false;
     try {
-      app_->CreateForm(KMW417f1);
+      (*app_)->CreateForm(KMW417f1);
     } catch (const toolkit::EResNotFound& error) {
       raised = true;
       QCOMPARE(error.message(), std::string("Form resource TKMW417f1 not found. For resourceless forms CreateNew "

@@ -6,11 +6,14 @@
 
 #include <memory>
 
-#include "gui_test_support.h"
+#include "support/qt_dialog_answerer.h"
+#include "support/qt_test_ui.h"
+#include "support/test_application.h"
 #include "toolkit/dialogs.h"
 
 using testing_support::Answer;
 using testing_support::DialogAnswerer;
+using testing_support::qt;
 using testing_support::TestApplication;
 using testing_support::TTestForm;
 
@@ -23,10 +26,7 @@ class ToolkitDialogTest : public QObject {
   std::unique_ptr<TestApplication> app_;
 
  private slots:
-  void init() {
-    app_ = std::make_unique<TestApplication>();
-    (*app_)->Initialize();
-  }
+  void init() { app_ = std::make_unique<TestApplication>(); }
   void cleanup() { app_.reset(); }
 
   void lineBreaksAreNormalised_data() {
@@ -147,37 +147,33 @@ class ToolkitDialogTest : public QObject {
       // A main window that is not active owns it.
       DialogAnswerer answerer({Answer::ClickOk});
       toolkit::ShowMessage("main");
-      QCOMPARE(answerer.seen.at(0).owner, form);
+      QCOMPARE(answerer.seen.at(0).owner, qt(form));
     }
-    form->show();
-    QVERIFY(QTest::qWaitForWindowActive(form));
-    TTestForm* second = app_->showTestForm();
+    form->Show();
+    QVERIFY(QTest::qWaitForWindowActive(qt(form)));
+    TTestForm* second = testing_support::showTestForm(*app_);
     {
       DialogAnswerer answerer({Answer::ClickOk});
       toolkit::ShowMessage("active");
-      QCOMPARE(answerer.seen.at(0).owner, second);
+      QCOMPARE(answerer.seen.at(0).owner, qt(second));
     }
   }
 
   void messageFromTheCreationHandlerStandsAloneBeforeTheWindow() {
     TTestForm::createFailure = [] { toolkit::ShowMessage("from FormCreate"); };
     bool windowVisible = false;
-    DialogAnswerer answerer({Answer::Escape}, [&](QMessageBox&) {
-      for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (dynamic_cast<toolkit::TForm*>(window) != nullptr && window->isVisible()) windowVisible = true;
-      }
-    });
+    DialogAnswerer answerer({Answer::Escape}, [&](QMessageBox&) { windowVisible = testing_support::anyFormVisible(); });
     TTestForm* form = app_->createTestForm();
     TTestForm::createFailure = nullptr;
     QCOMPARE(answerer.seen.size(), std::size_t{1});
     QCOMPARE(answerer.seen[0].owner, nullptr);
     QVERIFY(!windowVisible);
     QCOMPARE(form->log.back(), std::string("create done"));
-    QVERIFY(!form->isVisible());
+    QVERIFY(!form->Visible());
   }
 
   void dialogIsModalOverEveryWindowAndFocusComesBack() {
-    TTestForm* form = app_->showTestForm();
+    TTestForm* form = testing_support::showTestForm(*app_);
     // A real click gives the button the focus and opens the dialog.
     form->failInClick = [] { toolkit::ShowMessage("from the button"); };
     DialogAnswerer answerer({Answer::Escape}, [form](QMessageBox&) {
@@ -190,10 +186,31 @@ class ToolkitDialogTest : public QObject {
     });
     testing_support::clickOn(form->buAction);
     QCOMPARE(answerer.seen.size(), std::size_t{1});
-    QVERIFY(QTest::qWaitForWindowActive(form));
-    QCOMPARE(QApplication::activeWindow(), form);
-    QCOMPARE(QApplication::focusWidget(), form->buAction);
+    QVERIFY(QTest::qWaitForWindowActive(qt(form)));
+    QCOMPARE(QApplication::activeWindow(), qt(form));
+    QCOMPARE(QApplication::focusWidget(), qt(form->buAction));
     QCOMPARE(form->log.back(), std::string("click done"));
+  }
+
+  void focusGivenBackToTheEditKeepsItsCaret() {
+    TTestForm* form = testing_support::showTestForm(*app_);
+    QLineEdit* edit = qt(form->edText);
+    edit->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(qt(form)->windowHandle(), Qt::Key_End);
+    form->failInChange = [] { toolkit::ShowMessage("from the edit"); };
+    {
+      DialogAnswerer answerer({Answer::ClickOk});
+      testing_support::typeInto(form, "x");
+      QCOMPARE(answerer.seen.size(), std::size_t{1});
+    }
+    form->failInChange = nullptr;
+    QVERIFY(QTest::qWaitForWindowActive(qt(form)));
+    QCOMPARE(QApplication::focusWidget(), edit);
+    // Not entered anew: nothing is selected, and Backspace takes one
+    // character.
+    QVERIFY(edit->selectedText().isEmpty());
+    QTest::keyClick(qt(form)->windowHandle(), Qt::Key_Backspace);
+    QCOMPARE(QString::fromStdString(form->edText->Text()), QStringLiteral("initial"));
   }
 };
 

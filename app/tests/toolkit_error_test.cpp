@@ -8,14 +8,18 @@
 
 #include <memory>
 
-#include "gui_test_support.h"
+#include "support/qt_dialog_answerer.h"
+#include "support/qt_test_ui.h"
+#include "support/test_application.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/toolkit_errors.h"
 
 using testing_support::Answer;
 using testing_support::clickOn;
 using testing_support::DialogAnswerer;
+using testing_support::qt;
 using testing_support::raise;
+using testing_support::showTestForm;
 using testing_support::TestApplication;
 using testing_support::TTestForm;
 
@@ -50,10 +54,7 @@ class ToolkitErrorTest : public QObject {
   std::unique_ptr<TestApplication> app_;
 
  private slots:
-  void init() {
-    app_ = std::make_unique<TestApplication>();
-    (*app_)->Initialize();
-  }
+  void init() { app_ = std::make_unique<TestApplication>(); }
   void cleanup() { app_.reset(); }
 
   void messageGetsOnePoint_data() {
@@ -71,7 +72,7 @@ class ToolkitErrorTest : public QObject {
   void messageGetsOnePoint() {
     QFETCH(QString, message);
     QFETCH(QString, shown);
-    TTestForm* form = app_->showTestForm();
+    TTestForm* form = showTestForm(*app_);
     const std::string text = message.toStdString();
     form->failInClick = [text] { raise(text); };
     DialogAnswerer answerer({Answer::ClickOk});
@@ -83,17 +84,17 @@ class ToolkitErrorTest : public QObject {
   }
 
   void errorKindsOfTheLibraryShowTheirMessage() {
-    TTestForm* form = app_->showTestForm();
+    TTestForm* form = showTestForm(*app_);
     form->failInChange = [] { throw toolkit::EReadError("line one\r\nline two"); };
     DialogAnswerer answerer({Answer::ClickOk});
-    form->edText->setFocus();
-    QTest::keyClick(form->windowHandle(), Qt::Key_A);
+    qt(form->edText)->setFocus();
+    QTest::keyClick(qt(form)->windowHandle(), Qt::Key_A);
     QCOMPARE(answerer.seen.size(), std::size_t{1});
     QCOMPARE(answerer.seen[0].text, "line one\nline two." + kTail);
   }
 
   void okAbandonsTheHandlerAndTheWindowStaysUsable() {
-    TTestForm* form = app_->showTestForm();
+    TTestForm* form = showTestForm(*app_);
     form->failInClick = [] { raise("boom"); };
     DialogAnswerer answerer({Answer::ClickOk});
     clickOn(form->buAction);
@@ -105,7 +106,7 @@ class ToolkitErrorTest : public QObject {
     QVERIFY(!app_->endedWith.has_value());
 
     form->failInClick = nullptr;
-    QVERIFY(QTest::qWaitForWindowActive(form));
+    QVERIFY(QTest::qWaitForWindowActive(qt(form)));
     clickOn(form->buAction);
     QCOMPARE(form->log.back(), std::string("click done"));
     QVERIFY(!(*app_)->Terminated());
@@ -119,7 +120,7 @@ class ToolkitErrorTest : public QObject {
   }
   void everyOtherAnswerEndsTheProgram() {
     QFETCH(Answer, answer);
-    TTestForm* form = app_->showTestForm();
+    TTestForm* form = showTestForm(*app_);
     form->failInClick = [] { raise("boom"); };
     {
       DialogAnswerer answerer({answer});
@@ -129,14 +130,14 @@ class ToolkitErrorTest : public QObject {
     QCOMPARE(app_->endedWith, std::optional<int>(toolkit::kErrorExitStatus));
     // No handler runs after the end, and reporting never set Terminated.
     const std::size_t logged = form->log.size();
-    form->buAction->click();
+    qt(form->buAction)->click();
     form->edText->SetText("changed");
     QCOMPARE(form->log.size(), logged);
     QVERIFY(!(*app_)->Terminated());
   }
 
   void errorsAfterCancelAreDropped() {
-    TTestForm* form = app_->showTestForm();
+    TTestForm* form = showTestForm(*app_);
     form->failInClick = [] { raise("first"); };
     {
       DialogAnswerer answerer({Answer::ClickCancel});
@@ -153,29 +154,30 @@ class ToolkitErrorTest : public QObject {
   }
 
   void errorsAfterTerminateAreDroppedWhileHandlersStillRun() {
-    TTestForm* form = app_->showTestForm();
+    TTestForm* form = showTestForm(*app_);
     form->failInClick = [] { raise("after the close"); };
     (*app_)->Terminate();
     // No dialog may open: a dialog would block this call.
-    form->buAction->click();
+    qt(form->buAction)->click();
     QCOMPARE(form->log.back(), std::string("click"));
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
     QVERIFY(!app_->endedWith.has_value());
   }
 
   void errorsBeforeInitializeAreDropped() {
-    toolkit::TApplication fresh;
+    app_.reset();
+    TestApplication fresh(TestApplication::Layouts::TestForm, false);
     try {
       raise("too early");
     } catch (...) {
-      fresh.HandleException(nullptr);
+      fresh->HandleException(nullptr);
     }
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
-    QVERIFY(!fresh.Halted());
+    QVERIFY(!fresh->Halted());
   }
 
   void anErrorWhileOneIsReportedEndsTheProgramAtOnce() {
-    TTestForm* form = app_->showTestForm();
+    TTestForm* form = showTestForm(*app_);
     form->failInClick = [] { raise("first"); };
     form->failInChange = [] { raise("second"); };
     std::optional<int> endedWhileOpen;
@@ -190,14 +192,14 @@ class ToolkitErrorTest : public QObject {
   }
 
   void mouseCaptureIsReleased() {
-    TTestForm* form = app_->showTestForm();
+    TTestForm* form = showTestForm(*app_);
     form->failInClick = [form] {
-      form->meNotes->grabMouse();
+      qt(form->meNotes)->grabMouse();
       raise("while holding the mouse");
     };
     DialogAnswerer answerer({Answer::ClickOk}, [](QMessageBox&) { QCOMPARE(QWidget::mouseGrabber(), nullptr); });
     QCOMPARE(QWidget::mouseGrabber(), nullptr);
-    form->buAction->click();
+    qt(form->buAction)->click();
     QCOMPARE(answerer.seen.size(), std::size_t{1});
     QCOMPARE(QWidget::mouseGrabber(), nullptr);
   }
@@ -211,11 +213,7 @@ class ToolkitErrorTest : public QObject {
     QFETCH(Answer, answer);
     TTestForm::createFailure = [] { raise("in create"); };
     bool windowVisible = false;
-    DialogAnswerer answerer({answer}, [&](QMessageBox&) {
-      for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (dynamic_cast<toolkit::TForm*>(window) != nullptr && window->isVisible()) windowVisible = true;
-      }
-    });
+    DialogAnswerer answerer({answer}, [&](QMessageBox&) { windowVisible = testing_support::anyFormVisible(); });
     TTestForm* form = app_->createTestForm();
     TTestForm::createFailure = nullptr;
     QCOMPARE(answerer.seen.size(), std::size_t{1});
@@ -227,9 +225,9 @@ class ToolkitErrorTest : public QObject {
     QCOMPARE((*app_)->MainForm(), form);
 
     bool shown = false;
-    QTimer::singleShot(0, form, [&] {
-      shown = form->isVisible();
-      form->close();
+    QTimer::singleShot(0, qt(form), [&] {
+      shown = form->Visible();
+      qt(form)->close();
     });
     (*app_)->Run();
     if (answer == Answer::ClickOk) {
@@ -237,7 +235,7 @@ class ToolkitErrorTest : public QObject {
       QVERIFY(shown);
     } else {
       QCOMPARE(app_->endedWith, std::optional<int>(toolkit::kErrorExitStatus));
-      QVERIFY(!form->isVisible());
+      QVERIFY(!form->Visible());
     }
   }
 

@@ -18,7 +18,8 @@
 #include <cstring>
 #include <string>
 
-#include "gui_test_support.h"
+#include "support/qt_test_ui.h"
+#include "support/test_form.h"
 #include "toolkit/application.h"
 #include "toolkit/stored_layout.h"
 
@@ -54,14 +55,14 @@ void entry() {
   if (startup) answerWith(mode == "startup-ok" ? Qt::Key_Return : Qt::Key_Escape);
   toolkit::Application->CreateForm(testing_support::TTestForm::reference);
   testing_support::TTestForm* first = testing_support::TTestForm::reference;
-  first->setObjectName("first");
+  first->SetName("first");
   first->onDestroy = report;
   toolkit::Application->CreateForm(second);
-  second->setObjectName("second");
+  second->SetName("second");
   second->onDestroy = report;
 
   if (mode == "close") {
-    QTimer::singleShot(0, first, [first] { first->close(); });
+    QTimer::singleShot(0, testing_support::qt(first), [first] { testing_support::qt(first)->close(); });
   } else {
     first->failInClick = [] { testing_support::raise("probe"); };
     first->failInChange = [] { testing_support::raise("while reporting"); };
@@ -75,7 +76,7 @@ void entry() {
         }
       });
     }
-    QTimer::singleShot(0, first, [first] { first->buAction->click(); });
+    QTimer::singleShot(0, testing_support::qt(first), [first] { testing_support::qt(first->buAction)->click(); });
   }
   toolkit::Application->Run();
   std::printf("run returned\n");

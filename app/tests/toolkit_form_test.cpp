@@ -4,45 +4,30 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
-#include "gui_test_support.h"
+#include "support/qt_test_ui.h"
+#include "support/test_application.h"
 #include "toolkit/toolkit_errors.h"
 
+using testing_support::qt;
+using testing_support::TestApplication;
 using testing_support::TTestForm;
 
 class ToolkitFormTest : public QObject {
   Q_OBJECT
 
  private:
-  toolkit::StoredLayout layout_ = testing_support::testFormLayout();
-  toolkit::LayoutList store_;
-  std::unique_ptr<toolkit::TApplication> app_;
-  std::optional<int> endedWith_;
+  std::unique_ptr<TestApplication> app_;
 
-  void startApplication(const toolkit::LayoutStore& store) {
-    app_ = std::make_unique<toolkit::TApplication>();
-    app_->SetLayoutStore(store);
-    app_->SetProcessEnd([this](int status) { endedWith_ = status; });
-    app_->Initialize();
-  }
-
-  TTestForm* createTestForm() {
-    app_->CreateForm(TTestForm::reference);
-    return TTestForm::reference;
-  }
+  TTestForm* createTestForm() { return app_->createTestForm(); }
 
  private slots:
-  void initTestCase() { store_.add(layout_); }
-
-  void init() {
-    toolkit::RequireDerivedFormResource = true;
-    TTestForm::reference = nullptr;
-    endedWith_.reset();
-    startApplication(store_);
-  }
+  void init() { app_ = std::make_unique<TestApplication>(); }
 
   void cleanup() { app_.reset(); }
 
@@ -53,26 +38,26 @@ class ToolkitFormTest : public QObject {
     QCOMPARE(form->log, (std::vector<std::string>{"create", "create done"}));
     QCOMPARE(form->referenceDuringCreate, form);
 
-    QCOMPARE(form->objectName(), QStringLiteral("TestForm1"));
+    QCOMPARE(form->Name(), std::string("TestForm1"));
     QCOMPARE(form->Caption(), std::string("stored caption"));
-    QCOMPARE(form->geometry(), QRect(40, 60, 300, 200));
+    QCOMPARE(qt(form)->geometry(), QRect(40, 60, 300, 200));
     QVERIFY(form->edText && form->lbResult && form->buAction && form->meNotes);
-    QCOMPARE(form->edText->parentWidget(), form);
-    QCOMPARE(form->edText->geometry().topLeft(), QPoint(10, 10));
-    QCOMPARE(form->edText->width(), 90);
-    QCOMPARE(form->edText->height(), form->edText->sizeHint().height());
+    QCOMPARE(qt(form->edText)->parentWidget(), qt(form));
+    QCOMPARE(qt(form->edText)->geometry().topLeft(), QPoint(10, 10));
+    QCOMPARE(qt(form->edText)->width(), 90);
+    QCOMPARE(qt(form->edText)->height(), qt(form->edText)->sizeHint().height());
     QCOMPARE(form->edText->Text(), std::string("initial"));
     QCOMPARE(form->buAction->Caption(), std::string("Action"));
-    QCOMPARE(form->buAction->geometry(), QRect(180, 10, 100, 25));
+    QCOMPARE(qt(form->buAction)->geometry(), QRect(180, 10, 100, 25));
     QCOMPARE(form->meNotes->Lines().Count(), 2);
     QCOMPARE(form->meNotes->Lines().Strings(1), std::string("two"));
     // The auto-sized label fits its caption from its stored corner on.
     QCOMPARE(form->lbResult->Caption(), std::string("lbResult"));
-    QCOMPARE(form->lbResult->pos(), QPoint(10, 50));
-    QCOMPARE(form->lbResult->size(), form->lbResult->sizeHint());
+    QCOMPARE(qt(form->lbResult)->pos(), QPoint(10, 50));
+    QCOMPARE(qt(form->lbResult)->size(), qt(form->lbResult)->sizeHint());
     // The controls exist in stored order.
     QCOMPARE(form->controls().size(), std::size_t{4});
-    QCOMPARE(form->controls()[2]->widget().objectName(), QStringLiteral("meNotes"));
+    QCOMPARE(form->controls()[2]->Name(), std::string("meNotes"));
   }
 
   void lookupIgnoresLetterCase_data() {
@@ -87,13 +72,13 @@ class ToolkitFormTest : public QObject {
     const toolkit::StoredLayout layout = testing_support::testFormLayout(name);
     toolkit::LayoutList store;
     store.add(layout);
-    app_->SetLayoutStore(store);
+    (*app_)->SetLayoutStore(store);
     QVERIFY(createTestForm()->edText != nullptr);
   }
 
   void missingLayoutFailsAndResetsTheReference() {
     const toolkit::LayoutList empty;
-    app_->SetLayoutStore(empty);
+    (*app_)->SetLayoutStore(empty);
     bool raised = false;
     try {
       createTestForm();
@@ -106,14 +91,14 @@ class ToolkitFormTest : public QObject {
     }
     QVERIFY(raised);
     QCOMPARE(TTestForm::reference, nullptr);
-    QCOMPARE(app_->MainForm(), nullptr);
-    for (QWidget* window : QApplication::topLevelWidgets()) QVERIFY(dynamic_cast<toolkit::TForm*>(window) == nullptr);
+    QCOMPARE((*app_)->MainForm(), nullptr);
+    for (QWidget* window : QApplication::topLevelWidgets()) QCOMPARE(toolkit::qt::formOf(window), nullptr);
   }
 
   void withoutTheRequirementAMissingLayoutGivesABareWindow() {
     toolkit::RequireDerivedFormResource = false;
     const toolkit::LayoutList empty;
-    app_->SetLayoutStore(empty);
+    (*app_)->SetLayoutStore(empty);
     TTestForm* form = createTestForm();
     QVERIFY(form != nullptr);
     QCOMPARE(form->edText, nullptr);
@@ -153,22 +138,22 @@ class ToolkitFormTest : public QObject {
     }
     toolkit::LayoutList store;
     store.add(layout);
-    app_->SetLayoutStore(store);
+    (*app_)->SetLayoutStore(store);
     QVERIFY_THROWS_EXCEPTION(toolkit::EReadError, createTestForm());
     QCOMPARE(TTestForm::reference, nullptr);
   }
 
   void changeEventsOnlyAfterLoadingAndWindowCreation() {
     TTestForm* form = createTestForm();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form));
+    form->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(qt(form)));
     // Neither the stored text nor the native window raised a change.
     QCOMPARE(form->log, (std::vector<std::string>{"create", "create done"}));
 
-    form->edText->setFocus();
-    form->edText->selectAll();
-    QTest::keyClicks(form->edText, "ab");
-    QTest::keyClick(form->edText, Qt::Key_Backspace);
+    qt(form->edText)->setFocus();
+    qt(form->edText)->selectAll();
+    QTest::keyClicks(qt(form->edText), "ab");
+    QTest::keyClick(qt(form->edText), Qt::Key_Backspace);
     form->edText->SetText("by code");
     QCOMPARE(form->log, (std::vector<std::string>{"create", "create done", "change:a", "change:ab", "change:a",
                                                   "change:by code"}));
@@ -178,99 +163,118 @@ class ToolkitFormTest : public QObject {
     TTestForm* first = createTestForm();
     TTestForm* second = createTestForm();
     QVERIFY(first != second);
-    QCOMPARE(app_->MainForm(), first);
-    QVERIFY(first->testAttribute(Qt::WA_WState_Created));
-    QVERIFY(first->windowHandle() != nullptr);
-    QVERIFY(!first->isVisible());
+    QCOMPARE((*app_)->MainForm(), first);
+    QVERIFY(qt(first)->testAttribute(Qt::WA_WState_Created));
+    QVERIFY(qt(first)->windowHandle() != nullptr);
+    QVERIFY(!qt(first)->isVisible());
+    QVERIFY(!qt(second)->testAttribute(Qt::WA_WState_Created));
   }
 
   void windowsAreDestroyedLastCreatedFirst() {
     std::vector<std::string> gone;
     TTestForm* first = createTestForm();
     TTestForm* second = createTestForm();
-    first->setObjectName("first");
-    second->setObjectName("second");
+    first->SetName("first");
+    second->SetName("second");
     first->onDestroy = [&gone](const std::string& name) { gone.push_back(name); };
     second->onDestroy = first->onDestroy;
-    app_->DestroyForms();
+    (*app_)->DestroyForms();
     QCOMPARE(gone, (std::vector<std::string>{"second", "first"}));
-    QCOMPARE(app_->MainForm(), nullptr);
+    QCOMPARE((*app_)->MainForm(), nullptr);
   }
 
   void runShowsTheWindowFocusedAndClosingEndsTheLoop() {
     TTestForm* form = createTestForm();
     bool checked = false;
     QTimer::singleShot(0, [&] {
-      QVERIFY(QTest::qWaitForWindowActive(form));
-      QVERIFY(form->isVisible());
-      QCOMPARE(form->windowState(), Qt::WindowNoState);
-      QCOMPARE(form->geometry(), QRect(40, 60, 300, 200));
+      QWidget* window = qt(form);
+      QVERIFY(QTest::qWaitForWindowActive(window));
+      QVERIFY(window->isVisible());
+      QCOMPARE(window->windowState(), Qt::WindowNoState);
+      QCOMPARE(window->geometry(), QRect(40, 60, 300, 200));
       // The first control in tab order has the focus with its text selected.
-      QCOMPARE(QApplication::focusWidget(), form->edText);
-      QCOMPARE(form->edText->selectedText(), QStringLiteral("initial"));
+      QCOMPARE(QApplication::focusWidget(), qt(form->edText));
+      QCOMPARE(form->FocusedControl(), form->edText);
+      QCOMPARE(qt(form->edText)->selectedText(), QStringLiteral("initial"));
       // Tab order is the stored one, not the order of creation.
-      QTest::keyClick(form->edText, Qt::Key_Tab);
-      QCOMPARE(QApplication::focusWidget(), form->buAction);
-      QTest::keyClick(form->buAction, Qt::Key_Tab);
-      QCOMPARE(QApplication::focusWidget(), form->meNotes);
+      QTest::keyClick(qt(form->edText), Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget(), qt(form->buAction));
+      QTest::keyClick(qt(form->buAction), Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget(), qt(form->meNotes));
       // Back into the edit by keyboard: the whole text is selected again.
-      QTest::keyClick(form->meNotes, Qt::Key_Tab);
-      QCOMPARE(QApplication::focusWidget(), form->edText);
-      QCOMPARE(form->edText->selectedText(), QStringLiteral("initial"));
+      QTest::keyClick(qt(form->meNotes), Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget(), qt(form->edText));
+      QCOMPARE(qt(form->edText)->selectedText(), QStringLiteral("initial"));
       checked = true;
       // The window manager's close request.
-      form->close();
+      window->close();
     });
-    app_->Run();
+    (*app_)->Run();
     QVERIFY(checked);
-    QVERIFY(app_->Terminated());
+    QVERIFY((*app_)->Terminated());
     // Closing ended the program; the window stays until shutdown.
-    QVERIFY(form->isVisible());
-    QCOMPARE(app_->ExitStatus(), 0);
-    QVERIFY(!endedWith_.has_value());
+    QVERIFY(qt(form)->isVisible());
+    QCOMPARE((*app_)->ExitStatus(), 0);
+    QVERIFY(!app_->endedWith.has_value());
+  }
+
+  void focusGivenBackKeepsTheSelectionAsItWas() {
+    TTestForm* form = testing_support::showTestForm(*app_);
+    QLineEdit* edit = qt(form->edText);
+    edit->setFocus(Qt::TabFocusReason);
+    edit->setCursorPosition(3);
+    // Another window takes the activation, then this one gets it back.
+    TTestForm* other = testing_support::showTestForm(*app_);
+    QCOMPARE(QApplication::activeWindow(), qt(other));
+    qt(form)->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(qt(form)));
+    QCOMPARE(QApplication::focusWidget(), edit);
+    QVERIFY(edit->selectedText().isEmpty());
+    QCOMPARE(edit->cursorPosition(), 3);
   }
 
   void messagesAlreadyWaitingAreDeliveredAfterTheClose() {
     TTestForm* form = createTestForm();
     QTimer::singleShot(0, [form] {
-      QMetaObject::invokeMethod(form->buAction, "click", Qt::QueuedConnection);
-      form->close();
+      QMetaObject::invokeMethod(qt(form->buAction), "click", Qt::QueuedConnection);
+      qt(form)->close();
     });
-    app_->Run();
+    (*app_)->Run();
     QCOMPARE(form->log.back(), std::string("click done"));
   }
 
   void clickingAButtonWithTheMouseRunsItsHandler() {
     TTestForm* form = createTestForm();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form));
-    QTest::mouseClick(form->buAction, Qt::LeftButton);
-    form->buAction->setFocus();
-    QTest::keyClick(form->buAction, Qt::Key_Space);
-    QTest::keyClick(form->buAction, Qt::Key_Return);
+    form->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(qt(form)));
+    QTest::mouseClick(qt(form->buAction), Qt::LeftButton);
+    qt(form->buAction)->setFocus();
+    QTest::keyClick(qt(form->buAction), Qt::Key_Space);
+    QTest::keyClick(qt(form->buAction), Qt::Key_Return);
     QCOMPARE(std::count(form->log.begin(), form->log.end(), std::string("click")), 3);
   }
 
   void aClickInTheEditPlacesTheCaretWithoutSelecting() {
     TTestForm* form = createTestForm();
-    form->meNotes->setFocus();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowActive(form));
-    QTest::mouseClick(form->edText, Qt::LeftButton, {}, QPoint(form->edText->width() - 4, form->edText->height() / 2));
-    QCOMPARE(QApplication::focusWidget(), form->edText);
-    QVERIFY(form->edText->selectedText().isEmpty());
+    qt(form->meNotes)->setFocus();
+    form->Show();
+    QVERIFY(QTest::qWaitForWindowActive(qt(form)));
+    QLineEdit* edit = qt(form->edText);
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 4, edit->height() / 2));
+    QCOMPARE(QApplication::focusWidget(), edit);
+    QVERIFY(edit->selectedText().isEmpty());
   }
 
   void resizingMovesNoControl() {
     TTestForm* form = createTestForm();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form));
+    form->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(qt(form)));
     std::vector<QRect> before;
-    for (toolkit::TControl* control : form->controls()) before.push_back(control->widget().geometry());
+    for (const auto& control : form->controls()) before.push_back(qt(control.get())->geometry());
     for (QSize size : {QSize(600, 400), QSize(120, 90)}) {
-      form->resize(size);
+      qt(form)->resize(size);
       QTest::qWait(10);
-      for (std::size_t i = 0; i < before.size(); ++i) QCOMPARE(form->controls()[i]->widget().geometry(), before[i]);
+      for (std::size_t i = 0; i < before.size(); ++i) QCOMPARE(qt(form->controls()[i].get())->geometry(), before[i]);
     }
   }
 
@@ -284,16 +288,17 @@ class ToolkitFormTest : public QObject {
     lines.Add("third");
     QCOMPARE(lines.Count(), 3);
     QCOMPARE(form->meNotes->Text(), std::string("first\n\nthird"));
-    QCOMPARE(form->meNotes->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    QCOMPARE(form->meNotes->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    QCOMPARE(form->meNotes->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QPlainTextEdit* memo = qt(form->meNotes);
+    QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     // Enter starts a new line in the memo rather than leaving it.
-    form->show();
-    QVERIFY(QTest::qWaitForWindowActive(form));
-    form->meNotes->setFocus();
-    form->meNotes->moveCursor(QTextCursor::End);
-    QTest::keyClick(form->meNotes, Qt::Key_Return);
-    QTest::keyClicks(form->meNotes, "4");
+    form->Show();
+    QVERIFY(QTest::qWaitForWindowActive(qt(form)));
+    memo->setFocus();
+    memo->moveCursor(QTextCursor::End);
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, "4");
     QCOMPARE(lines.Strings(3), std::string("4"));
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, lines.Strings(4));
   }
@@ -329,7 +334,7 @@ class ToolkitFormTest : public QObject {
 
   void titleNamesTheProgram() {
     // This test program's own executable names the title.
-    QCOMPARE(app_->Title(), std::string("toolkit_form_test"));
+    QCOMPARE((*app_)->Title(), std::string("toolkit_form_test"));
     QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("toolkit_form_test"));
   }
 };

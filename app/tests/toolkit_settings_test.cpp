@@ -1,15 +1,20 @@
-// The separators are reloaded when one of the program's windows hears that
-// system settings changed, whatever the setting, and not otherwise.
+// The program's settings-change action runs when one of the program's
+// windows hears that system settings changed, whatever the setting, and
+// not otherwise; it runs between two handlers, never inside one.
 
 #include <QEvent>
 #include <QTest>
 
 #include <memory>
 
-#include "fake_regional_settings.h"
-#include "forexsrs/numtext.h"
-#include "gui_test_support.h"
+#include "support/qt_dialog_answerer.h"
+#include "support/qt_test_ui.h"
+#include "support/test_application.h"
+#include "toolkit/dialogs.h"
 
+using testing_support::Answer;
+using testing_support::DialogAnswerer;
+using testing_support::qt;
 using testing_support::TestApplication;
 using testing_support::TTestForm;
 
@@ -18,31 +23,18 @@ class ToolkitSettingsTest : public QObject {
 
  private:
   std::unique_ptr<TestApplication> app_;
-  forexsrs::fakes::FakeRegionalSettings settings_;
 
  private slots:
-  void init() {
-    forexsrs::DefaultFormatSettings = forexsrs::TFormatSettings{};
-    settings_ = forexsrs::fakes::FakeRegionalSettings{};
-    settings_.narrowDecimal = ",";
-    settings_.narrowThousand = "\xA0";
-    app_ = std::make_unique<TestApplication>();
-    (*app_)->SetRegionalSettingsSource(settings_);
-    (*app_)->Initialize();
-  }
-  void cleanup() {
-    app_.reset();
-    forexsrs::DefaultFormatSettings = forexsrs::TFormatSettings{};
-  }
+  void init() { app_ = std::make_unique<TestApplication>(); }
+  void cleanup() { app_.reset(); }
 
-  void startingAndShowingReloadNothing() {
-    TTestForm* form = app_->showTestForm();
+  void startingAndShowingRunNothing() {
+    TTestForm* form = testing_support::showTestForm(*app_);
     form->edText->SetText("typed");
-    QCOMPARE(settings_.calls, std::string());
-    QCOMPARE(forexsrs::DefaultFormatSettings.DecimalSeparator, '.');
+    QCOMPARE(app_->settingsChanges, 0);
   }
 
-  void everySettingsNotificationReloads_data() {
+  void everySettingsNotificationRunsTheAction_data() {
     QTest::addColumn<int>("type");
     QTest::newRow("locale") << static_cast<int>(QEvent::LocaleChange);
     QTest::newRow("theme") << static_cast<int>(QEvent::ThemeChange);
@@ -51,15 +43,39 @@ class ToolkitSettingsTest : public QObject {
     QTest::newRow("font") << static_cast<int>(QEvent::FontChange);
     QTest::newRow("application font") << static_cast<int>(QEvent::ApplicationFontChange);
   }
-  void everySettingsNotificationReloads() {
+  void everySettingsNotificationRunsTheAction() {
     QFETCH(int, type);
-    TTestForm* form = app_->showTestForm();
+    TTestForm* form = testing_support::showTestForm(*app_);
     QEvent notification(static_cast<QEvent::Type>(type));
-    QCoreApplication::sendEvent(form, &notification);
-    // The reload reads the 8-bit forms and takes their first bytes.
-    QCOMPARE(settings_.calls, std::string("narrow-decimal narrow-thousand"));
-    QCOMPARE(forexsrs::DefaultFormatSettings.DecimalSeparator, ',');
-    QCOMPARE(forexsrs::DefaultFormatSettings.ThousandSeparator, '\xA0');
+    QCoreApplication::sendEvent(qt(form), &notification);
+    QCOMPARE(app_->settingsChanges, 1);
+  }
+
+  void aChangeWhileAHandlerWaitsTakesEffectAfterIt() {
+    TTestForm* form = testing_support::showTestForm(*app_);
+    int seenInHandler = -1;
+    form->failInClick = [&] {
+      toolkit::ShowMessage("waiting");
+      seenInHandler = app_->settingsChanges;
+    };
+    DialogAnswerer answerer({Answer::ClickOk}, [&](QMessageBox&) {
+      QEvent notification(QEvent::LocaleChange);
+      QCoreApplication::sendEvent(qt(form), &notification);
+    });
+    testing_support::clickOn(form->buAction);
+    QCOMPARE(answerer.seen.size(), std::size_t{1});
+    QCOMPARE(seenInHandler, 0);
+    QCOMPARE(app_->settingsChanges, 1);
+  }
+
+  void anErrorInTheActionIsReported() {
+    TTestForm* form = testing_support::showTestForm(*app_);
+    app_->onSettingsChange = [] { testing_support::raise("settings unreadable"); };
+    DialogAnswerer answerer({Answer::ClickOk});
+    QEvent notification(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(qt(form), &notification);
+    QCOMPARE(answerer.seen.size(), std::size_t{1});
+    QVERIFY(answerer.seen[0].text.startsWith(QStringLiteral("settings unreadable.\n\n")));
   }
 };
 

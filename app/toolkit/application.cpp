@@ -1,23 +1,11 @@
 #include "application.h"
 
-#include <QApplication>
-#include <QEvent>
-#include <QEventLoop>
-#include <QFile>
-#include <QIcon>
-#include <QWidget>
-#include <QWindow>
-
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <stdexcept>
 
 #include "dialogs.h"
 #include "error_guard.h"
-#include "forexsrs/errors.h"
-#include "forexsrs/numtext.h"
 
 namespace toolkit {
 
@@ -25,17 +13,9 @@ TApplication* Application = nullptr;
 
 namespace {
 
-constexpr std::array kIconSizes{256, 128, 64, 48, 32, 16};
-
-QString fromUtf8(const std::string& text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 std::string messageOf(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
-  } catch (const forexsrs::Exception& e) {
-    return e.message();
   } catch (const std::exception& e) {
     return e.what();
   } catch (...) {
@@ -43,48 +23,20 @@ std::string messageOf(const std::exception_ptr& error) {
   }
 }
 
-bool isSettingsChange(QEvent::Type type) {
-  switch (type) {
-    case QEvent::LocaleChange:
-    case QEvent::ThemeChange:
-    case QEvent::PaletteChange:
-    case QEvent::ApplicationPaletteChange:
-    case QEvent::FontChange:
-    case QEvent::ApplicationFontChange:
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool isProgramWindow(const QObject* object) {
-  if (object->isWindowType()) return true;
-  return object->isWidgetType() && static_cast<const QWidget*>(object)->isWindow();
-}
-
 }  // namespace
-
-// Reloads the separators whenever one of the program's windows hears that
-// system settings changed, whatever the setting. Qt turns the desktop's
-// notifications into these events; nothing is polled.
-class TApplication::SettingsWatch : public QObject {
- public:
-  explicit SettingsWatch(TApplication& application) : application_(application) {}
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (isSettingsChange(event->type()) && isProgramWindow(watched)) application_.reloadSeparators();
-    return false;
-  }
-
- private:
-  TApplication& application_;
-};
 
 bool HandlersMayRun() noexcept { return Application == nullptr || !Application->Halted(); }
 
-void ReportCaughtError(QObject* objectAtWork) noexcept {
+void ReportCaughtError(TObject* objectAtWork) noexcept {
   if (Application != nullptr) Application->HandleException(objectAtWork);
+}
+
+HandlerScope::HandlerScope() noexcept {
+  if (Application != nullptr) Application->enterHandler();
+}
+
+HandlerScope::~HandlerScope() {
+  if (Application != nullptr) Application->leaveHandler();
 }
 
 std::string TitleFromExecutablePath(std::string_view path) {
@@ -99,56 +51,22 @@ std::string TitleFromExecutablePath(std::string_view path) {
   return std::string(name);
 }
 
-TApplication::TApplication() { Application = this; }
+TApplication::TApplication() : widgetSet_(CreateWidgetSet(nullptr, nullptr)) { Application = this; }
 
-TApplication::TApplication(int& argc, char** argv) : argc_(&argc), argv_(argv) { Application = this; }
+TApplication::TApplication(int& argc, char** argv) : widgetSet_(CreateWidgetSet(&argc, argv)) { Application = this; }
 
 TApplication::~TApplication() {
   DestroyForms();
-  if (settingsWatch_ != nullptr && QCoreApplication::instance() != nullptr) {
-    QCoreApplication::instance()->removeEventFilter(settingsWatch_.get());
-  }
-  settingsWatch_.reset();
-  ownQApplication_.reset();
+  widgetSet_.reset();
   if (Application == this) Application = nullptr;
 }
 
 void TApplication::Initialize() {
-  if (QCoreApplication::instance() == nullptr) {
-    if (argc_ == nullptr) throw std::logic_error("TApplication needs the program's arguments to start Qt");
-    ownQApplication_ = std::make_unique<QApplication>(*argc_, argv_);
-  }
-  // The title names the taskbar entry: Qt takes the application name for
-  // the window class, and the desktop file name for the desktop entry.
-  const QString title = fromUtf8(Title());
-  QCoreApplication::setApplicationName(title);
-  QGuiApplication::setDesktopFileName(title);
-  // Only closing the main window ends the loop, never the last window that
-  // happens to close (such as a dialog shown before the main window).
-  QGuiApplication::setQuitOnLastWindowClosed(false);
-  // A blinking text cursor is a timer that repaints the focused edit twice a
-  // second; a steady cursor lets an idle program use no processor time.
-  QApplication::setCursorFlashTime(0);
-
-  QIcon icon;
-  for (int size : kIconSizes) {
-    const QString file = QStringLiteral(":/MAINICON/%1.png").arg(size);
-    if (QFile::exists(file)) icon.addFile(file, QSize(size, size));
-  }
-  if (!icon.isNull()) QApplication::setWindowIcon(icon);
-
-  settingsWatch_ = std::make_unique<SettingsWatch>(*this);
-  QCoreApplication::instance()->installEventFilter(settingsWatch_.get());
+  widgetSet_->initialize(Title());
   initialized_ = true;
 }
 
-std::string TApplication::Title() const {
-  if (QCoreApplication::instance() != nullptr) {
-    return TitleFromExecutablePath(QCoreApplication::applicationFilePath().toStdString());
-  }
-  if (argv_ != nullptr && argv_[0] != nullptr) return TitleFromExecutablePath(argv_[0]);
-  return {};
-}
+std::string TApplication::Title() const { return TitleFromExecutablePath(widgetSet_->executablePath()); }
 
 void TApplication::adoptForm(std::unique_ptr<TForm> form, const std::function<void()>& resetReference) {
   TForm* created = form.get();
@@ -165,37 +83,37 @@ void TApplication::adoptForm(std::unique_ptr<TForm> form, const std::function<vo
   if (mainForm_ == nullptr) {
     mainForm_ = created;
     created->createNativeWindow();
+    widgetSet_->setMainWindow(&created->native());
   }
 }
 
 void TApplication::Run() {
   if (halted_ || mainForm_ == nullptr) return;
   try {
-    mainForm_->showNormal();
-    mainForm_->activateWindow();
+    mainForm_->Show();
+    widgetSet_->activate(mainForm_->native());
     mainForm_->focusFirstControl();
   } catch (...) {
-    // The loop's own work; the application object is what was at work,
-    // which does not change the report.
-    HandleException(nullptr);
+    // The loop's own work; the application object is what was at work.
+    HandleException(this);
   }
-  QEventLoop loop;
-  loop_ = &loop;
-  // Blocks in Qt's wait for the next message whenever none is waiting.
-  if (!terminated_ && !halted_) loop.exec();
-  loop_ = nullptr;
+  looping_ = true;
+  // Blocks in the widget set's wait for the next message whenever none is
+  // waiting.
+  if (!terminated_ && !halted_) widgetSet_->runLoop();
+  looping_ = false;
   // What was already waiting when the loop was told to end is still
   // delivered before shutdown.
-  if (!halted_) QCoreApplication::processEvents();
+  if (!halted_) widgetSet_->deliverWaiting();
 }
 
 void TApplication::Terminate() {
   terminated_ = true;
   // The loop finishes delivering what is already waiting, then returns.
-  if (loop_ != nullptr) loop_->exit(0);
+  if (looping_) widgetSet_->quitLoop();
 }
 
-void TApplication::HandleException(QObject* /*objectAtWork: does not change the report*/) noexcept {
+void TApplication::HandleException(TObject* /*objectAtWork: does not change the report*/) noexcept {
   const std::exception_ptr error = std::current_exception();
   if (!error) return;
   if (reporting_) {
@@ -203,7 +121,7 @@ void TApplication::HandleException(QObject* /*objectAtWork: does not change the 
     return;
   }
   try {
-    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+    widgetSet_->releaseMouseCapture();
     std::string message = messageOf(error);
     if (!message.empty() && message.back() != '.') message += '.';
     if (cancelled_ || terminated_ || !initialized_ || halted_) return;
@@ -248,30 +166,44 @@ void TApplication::endAtOnce(int status) noexcept {
   }
   // Only a test's replacement returns here: the loop ends and nothing else
   // runs.
-  if (loop_ != nullptr) loop_->exit(status);
+  if (looping_) widgetSet_->quitLoop();
 }
 
 void TApplication::DestroyForms() noexcept {
   mainForm_ = nullptr;
+  if (widgetSet_ != nullptr) widgetSet_->setMainWindow(nullptr);
   while (!forms_.empty()) forms_.pop_back();
 }
 
-void TApplication::SetRegionalSettingsSource(forexsrs::RegionalSettingsSource& source) { settingsSource_ = &source; }
+void TApplication::SettingsChanged() noexcept {
+  // A handler that waits in a dialog must not see the separators change
+  // under it: the reload waits until it has returned.
+  if (handlersRunning_ > 0) {
+    settingsChangePending_ = true;
+    return;
+  }
+  runSettingsChange();
+}
 
-void TApplication::reloadSeparators() noexcept {
+void TApplication::leaveHandler() noexcept {
+  if (--handlersRunning_ > 0 || !settingsChangePending_) return;
+  settingsChangePending_ = false;
+  runSettingsChange();
+}
+
+void TApplication::runSettingsChange() noexcept {
+  if (!settingsChange_ || halted_) return;
   try {
-    if (settingsSource_ != nullptr) {
-      forexsrs::ReloadSeparators(*settingsSource_, forexsrs::DefaultFormatSettings);
-    } else {
-      forexsrs::ReloadSeparators();
-    }
+    settingsChange_();
   } catch (...) {
-    HandleException(nullptr);
+    // The loop's own work.
+    HandleException(this);
   }
 }
 
-int RunProgram(int& argc, char** argv, void (*entry)()) {
+int RunProgram(int& argc, char** argv, void (*entry)(), void (*onSettingsChange)()) {
   TApplication application(argc, argv);
+  if (onSettingsChange != nullptr) application.SetSettingsChangeAction(onSettingsChange);
   try {
     entry();
   } catch (...) {

@@ -1,50 +1,43 @@
 #pragma once
 
-// The application object: brings Qt up, creates the program's windows from
-// their stored layouts, runs the event loop until the main window is
-// closed, reports errors that escape handlers, and takes everything down
-// again, the last created window first.
-
-#include <QObject>
+// The application object: starts the widget set, creates the program's
+// windows from their stored layouts, runs the event loop until the main
+// window is closed, reports errors that escape handlers, and takes
+// everything down again, the last created window first. It knows no widget
+// set of its own: CreateWidgetSet gives it the one the program is linked
+// with.
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "form.h"
 #include "stored_layout.h"
-
-class QApplication;
-class QEventLoop;
-
-namespace forexsrs {
-class RegionalSettingsSource;
-}
+#include "tobject.h"
+#include "widget_set.h"
 
 namespace toolkit {
 
 // The exit status of every end caused by an error.
 inline constexpr int kErrorExitStatus = 217;
 
-class TApplication {
+class TApplication : public TObject {
  public:
   // Ends the process with a status; the real one runs the shutdown steps
   // first and never returns.
   using ProcessEnd = std::function<void(int status)>;
 
-  // Uses the running QApplication, or creates one from `argc` and `argv`
-  // in Initialize.
+  // The widget set may start from the program's arguments in Initialize;
+  // without them it uses what is already running.
   TApplication();
   TApplication(int& argc, char** argv);
-  ~TApplication();
+  ~TApplication() override;
 
-  TApplication(const TApplication&) = delete;
-  TApplication& operator=(const TApplication&) = delete;
-
-  // Starts the toolkit, names the program after its title and loads the
-  // main icon "MAINICON".
+  // Starts the widget set, creates the application window with the title
+  // and loads the main icon "MAINICON".
   void Initialize();
 
   // Creates a window of class Form from its stored layout. `reference`
@@ -67,7 +60,7 @@ class TApplication {
   bool Terminated() const noexcept { return terminated_; }
 
   // The default error report for the error being caught.
-  void HandleException(QObject* objectAtWork) noexcept;
+  void HandleException(TObject* objectAtWork) noexcept;
 
   // The last-resort handler for an error that escaped start-up.
   void HandleStartupError() noexcept;
@@ -77,42 +70,52 @@ class TApplication {
   std::string Title() const;
 
   TForm* MainForm() const noexcept { return mainForm_; }
+  const std::vector<std::unique_ptr<TForm>>& Forms() const noexcept { return forms_; }
 
   // Destroys the windows, the last created first. Idempotent.
   void DestroyForms() noexcept;
 
   // 0 after the main window was closed; kErrorExitStatus after an error
-  // ended start-up.
+  // ended the program.
   int ExitStatus() const noexcept { return exitStatus_; }
 
   // Whether the program has ended itself; no handler runs after that.
   bool Halted() const noexcept { return halted_; }
 
-  // Seams for tests: where layouts are looked up, how the process ends,
-  // and where reloaded separators come from.
+  // What to do when the system's settings change: the program hands it
+  // over, and it runs between two handlers, never inside one.
+  void SetSettingsChangeAction(std::function<void()> action) { settingsChange_ = std::move(action); }
+
+  // Called by the widget set when one of the program's windows hears that
+  // system settings changed, whatever the setting.
+  void SettingsChanged() noexcept;
+
+  // A handler starts or ends (see HandlerScope).
+  void enterHandler() noexcept { ++handlersRunning_; }
+  void leaveHandler() noexcept;
+
+  WidgetSet& widgetSet() const noexcept { return *widgetSet_; }
+
+  // Seams for tests: where layouts are looked up and how the process ends.
   void SetLayoutStore(const LayoutStore& store) { layouts_ = &store; }
   void SetProcessEnd(ProcessEnd end) { processEnd_ = std::move(end); }
-  void SetRegionalSettingsSource(forexsrs::RegionalSettingsSource& source);
 
  private:
   void adoptForm(std::unique_ptr<TForm> form, const std::function<void()>& resetReference);
   void endAtOnce(int status) noexcept;
-  void reloadSeparators() noexcept;
+  void runSettingsChange() noexcept;
 
-  class SettingsWatch;
-
-  int* argc_ = nullptr;
-  char** argv_ = nullptr;
-  std::unique_ptr<QApplication> ownQApplication_;
-  std::unique_ptr<SettingsWatch> settingsWatch_;
+  std::unique_ptr<WidgetSet> widgetSet_;
   std::vector<std::unique_ptr<TForm>> forms_;
   TForm* mainForm_ = nullptr;
-  QEventLoop* loop_ = nullptr;
   const LayoutStore* layouts_ = &ProgramLayouts();
-  forexsrs::RegionalSettingsSource* settingsSource_ = nullptr;
   ProcessEnd processEnd_;
+  std::function<void()> settingsChange_;
+  int handlersRunning_ = 0;
+  bool settingsChangePending_ = false;
   bool initialized_ = false;
   bool terminated_ = false;
+  bool looping_ = false;
   bool reporting_ = false;
   bool cancelled_ = false;
   bool halted_ = false;
@@ -128,7 +131,8 @@ std::string TitleFromExecutablePath(std::string_view path);
 
 // Creates the application object, runs `entry` (the program's start-up
 // sequence) with the last-resort handler around it, shuts down and returns
-// the exit status.
-int RunProgram(int& argc, char** argv, void (*entry)());
+// the exit status. `onSettingsChange`, when given, runs whenever the
+// system's settings change.
+int RunProgram(int& argc, char** argv, void (*entry)(), void (*onSettingsChange)() = nullptr);
 
 }  // namespace toolkit

@@ -1,8 +1,5 @@
 #include "controls.h"
 
-#include <QFocusEvent>
-
-#include <limits>
 #include <stdexcept>
 
 #include "error_guard.h"
@@ -12,10 +9,6 @@ namespace toolkit {
 
 namespace {
 
-QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-std::string toUtf8(const QString& text) { return text.toUtf8().toStdString(); }
-
 template <class T>
 const T& valueAs(std::string_view property, const StoredValue& value) {
   if (const T* typed = std::get_if<T>(&value)) return *typed;
@@ -24,27 +17,32 @@ const T& valueAs(std::string_view property, const StoredValue& value) {
 
 }  // namespace
 
+Rect TControl::BoundsRect() const { return native().bounds(); }
+
 bool TControl::setStoredProperty(std::string_view name, const StoredValue& value) {
-  QWidget& self = widget();
+  Rect bounds = native().bounds();
   if (SameName(name, "Left")) {
-    self.move(valueAs<int>(name, value), self.y());
+    bounds.left = valueAs<int>(name, value);
   } else if (SameName(name, "Top")) {
-    self.move(self.x(), valueAs<int>(name, value));
+    bounds.top = valueAs<int>(name, value);
   } else if (SameName(name, "Width")) {
-    self.resize(valueAs<int>(name, value), self.height());
+    bounds.width = valueAs<int>(name, value);
   } else if (SameName(name, "Height")) {
-    self.resize(self.width(), valueAs<int>(name, value));
+    bounds.height = valueAs<int>(name, value);
   } else if (SameName(name, "TabOrder")) {
     TabOrder = valueAs<int>(name, value);
+    return true;
   } else if (SameName(name, "ParentColor")) {
     ParentColor = valueAs<bool>(name, value);
+    return true;
   } else {
     return false;
   }
+  native().setBounds(bounds);
   return true;
 }
 
-bool TControl::bindEvent(std::string_view, const TNotifyEvent&) { return false; }
+bool TControl::bindEvent(std::string_view /*name*/, const TNotifyEvent& /*handler*/) { return false; }
 
 void TControl::endLoading() {
   loading_ = false;
@@ -52,13 +50,6 @@ void TControl::endLoading() {
 }
 
 // --- TEdit
-
-TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
-  // No length limit of its own.
-  setMaxLength(std::numeric_limits<int>::max());
-  setFocusPolicy(Qt::StrongFocus);
-  connect(this, &QLineEdit::textChanged, this, [this] { changed(); });
-}
 
 bool TEdit::setStoredProperty(std::string_view name, const StoredValue& value) {
   if (SameName(name, "Text")) {
@@ -74,41 +65,30 @@ bool TEdit::bindEvent(std::string_view name, const TNotifyEvent& handler) {
   return true;
 }
 
-std::string TEdit::Text() const { return toUtf8(text()); }
+std::string TEdit::Text() const { return native().getText(); }
 
-void TEdit::SetText(std::string_view text) { setText(fromUtf8(text)); }
+void TEdit::SetText(std::string_view text) { native().putText(text); }
 
-void TEdit::changed() {
+void TEdit::SelectAll() { native().selectWholeText(); }
+
+void TEdit::nativeChanged() {
   if (eventsSuppressed() || !OnChange) return;
   Guarded(nullptr, [this] { OnChange(this); });
 }
 
-void TEdit::enter() {
-  if (AutoSelect) selectAll();
+void TEdit::nativeFocusEntered(FocusEntry how) {
+  // Only the keyboard's way in selects: a click places the caret where it
+  // lands, and focus given back to the control that already had it (after
+  // a dialog, or when the window becomes active again) is not entering it,
+  // so the selection the user left stays as it was.
+  if (how == FocusEntry::Keyboard && AutoSelect) SelectAll();
 }
 
-void TEdit::focusInEvent(QFocusEvent* event) {
-  QLineEdit::focusInEvent(event);
-  // A click places the caret where it lands, and a closing popup menu hands
-  // the focus back to the control that already had it; every other way in
-  // selects the whole text.
-  if (event->reason() != Qt::MouseFocusReason && event->reason() != Qt::PopupFocusReason) enter();
-}
-
-void TEdit::loaded() { adjustHeight(); }
-
-void TEdit::adjustHeight() {
-  if (AutoSize) resize(width(), sizeHint().height());
+void TEdit::loaded() {
+  if (AutoSize) native().fitToContent();
 }
 
 // --- TLabel
-
-TLabel::TLabel(QWidget* parent) : QLabel(parent) {
-  setTextFormat(Qt::PlainText);
-  setWordWrap(false);
-  setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  setFocusPolicy(Qt::NoFocus);
-}
 
 bool TLabel::setStoredProperty(std::string_view name, const StoredValue& value) {
   if (SameName(name, "Caption")) {
@@ -118,33 +98,19 @@ bool TLabel::setStoredProperty(std::string_view name, const StoredValue& value) 
   return TControl::setStoredProperty(name, value);
 }
 
-std::string TLabel::Caption() const { return toUtf8(text()); }
+std::string TLabel::Caption() const { return native().getText(); }
 
 void TLabel::SetCaption(std::string_view caption) {
-  setText(fromUtf8(caption));
+  native().putText(caption);
   // While loading, the stored size stands until the whole layout is read.
-  if (!loading()) adjustToCaption();
+  if (!loading() && AutoSize) native().fitToContent();
 }
 
-void TLabel::loaded() { adjustToCaption(); }
-
-void TLabel::adjustToCaption() {
-  if (AutoSize) resize(sizeHint());
+void TLabel::loaded() {
+  if (AutoSize) native().fitToContent();
 }
 
 // --- TButton
-
-TButton::TButton(QWidget* parent) : QPushButton(parent) {
-  setFocusPolicy(Qt::StrongFocus);
-  // Enter clicks the button that has the focus, as Space does; no button
-  // is the window's default.
-  setAutoDefault(true);
-  setDefault(false);
-  connect(this, &QPushButton::clicked, this, [this] {
-    if (eventsSuppressed() || !OnClick) return;
-    Guarded(nullptr, [this] { OnClick(this); });
-  });
-}
 
 bool TButton::setStoredProperty(std::string_view name, const StoredValue& value) {
   if (SameName(name, "Caption")) {
@@ -160,21 +126,16 @@ bool TButton::bindEvent(std::string_view name, const TNotifyEvent& handler) {
   return true;
 }
 
-std::string TButton::Caption() const { return toUtf8(text()); }
+std::string TButton::Caption() const { return native().getText(); }
 
-void TButton::SetCaption(std::string_view caption) { setText(fromUtf8(caption)); }
+void TButton::SetCaption(std::string_view caption) { native().putText(caption); }
+
+void TButton::nativeClicked() {
+  if (eventsSuppressed() || !OnClick) return;
+  Guarded(nullptr, [this] { OnClick(this); });
+}
 
 // --- TMemo
-
-TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
-  setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  // Tab moves the focus on; Enter starts a new line.
-  setTabChangesFocus(true);
-  setFocusPolicy(Qt::StrongFocus);
-}
 
 bool TMemo::setStoredProperty(std::string_view name, const StoredValue& value) {
   if (SameName(name, "Lines")) {
@@ -185,39 +146,46 @@ bool TMemo::setStoredProperty(std::string_view name, const StoredValue& value) {
   return TControl::setStoredProperty(name, value);
 }
 
-std::string TMemo::Text() const { return toUtf8(toPlainText()); }
+std::string TMemo::Text() const { return native().getText(); }
 
-void TMemoLines::Clear() { memo_.clear(); }
+void TMemo::SetText(std::string_view text) { native().putText(text); }
+
+void TMemoLines::Clear() { memo_.SetText({}); }
 
 void TMemoLines::Add(std::string_view line) {
-  QString text = memo_.toPlainText();
+  std::string text = memo_.Text();
   // The lines are the text split at its line breaks; an empty text has
   // none, so the first line added stands alone.
-  if (Count() > 0) text += QLatin1Char('\n');
-  text += fromUtf8(line);
-  memo_.setPlainText(text);
+  if (Count() > 0) text += '\n';
+  text += line;
+  memo_.SetText(text);
 }
 
 int TMemoLines::Count() const {
-  const QString text = memo_.toPlainText();
-  if (text.isEmpty()) return 0;
-  return static_cast<int>(text.count(QLatin1Char('\n'))) + 1;
+  const std::string text = memo_.Text();
+  if (text.empty()) return 0;
+  int lines = 1;
+  for (char c : text) lines += c == '\n' ? 1 : 0;
+  return lines;
 }
 
 std::string TMemoLines::Strings(int index) const {
-  const QStringList lines = memo_.toPlainText().split(QLatin1Char('\n'));
   if (index < 0 || index >= Count())
     throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
-  return toUtf8(lines.at(index));
+  const std::string text = memo_.Text();
+  std::size_t begin = 0;
+  for (int line = 0; line < index; ++line) begin = text.find('\n', begin) + 1;
+  const std::size_t end = text.find('\n', begin);
+  return text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
 }
 
 // --- factory
 
-TControl* CreateControl(std::string_view className, QWidget* parent) {
-  if (SameName(className, "TEdit")) return new TEdit(parent);
-  if (SameName(className, "TLabel")) return new TLabel(parent);
-  if (SameName(className, "TButton")) return new TButton(parent);
-  if (SameName(className, "TMemo")) return new TMemo(parent);
+std::unique_ptr<TControl> CreateControl(std::string_view className) {
+  if (SameName(className, "TEdit")) return std::make_unique<TEdit>();
+  if (SameName(className, "TLabel")) return std::make_unique<TLabel>();
+  if (SameName(className, "TButton")) return std::make_unique<TButton>();
+  if (SameName(className, "TMemo")) return std::make_unique<TMemo>();
   return nullptr;
 }
 

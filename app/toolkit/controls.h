@@ -1,32 +1,30 @@
 #pragma once
 
 // The controls a stored layout can create: a single-line edit, a label, a
-// push button and a multi-line memo, each a Qt widget with the events and
-// defaults the program relies on. Texts pass in and out as UTF-8.
+// push button and a multi-line memo, with the events and defaults the
+// program relies on. Each has a native control of the widget set behind
+// it; texts pass in and out as UTF-8, sizes in pixels at 96 DPI.
 
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
-
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "stored_layout.h"
+#include "tobject.h"
+#include "widget_set.h"
 
 namespace toolkit {
 
-using TObject = QObject;
-using TNotifyEvent = std::function<void(TObject* Sender)>;
-
-class TControl {
+class TControl : public TObject {
  public:
-  virtual ~TControl() = default;
+  explicit TControl(ControlKind kind) : kind_(kind) {}
 
-  virtual QWidget& widget() = 0;
+  ControlKind kind() const noexcept { return kind_; }
+  const std::string& Name() const noexcept { return name_; }
+  void SetName(std::string_view name) { name_ = name; }
+
+  Rect BoundsRect() const;
 
   // Applies one stored property; false when this control has no property
   // of that name. Raises EReadError for a value of the wrong type.
@@ -54,53 +52,57 @@ class TControl {
   void beginCreatingWindow() noexcept { creatingWindow_ = true; }
   void endCreatingWindow() noexcept { creatingWindow_ = false; }
 
-  // The control receives the focus other than by a mouse click.
-  virtual void enter() {}
+  // Attaches the native control; done once, by the form that owns this one.
+  void attach(std::unique_ptr<NativeControl> native) { native_ = std::move(native); }
+  NativeControl& native() const { return *native_; }
+
+  // Called by the widget set.
+  virtual void nativeChanged() {}
+  virtual void nativeClicked() {}
+  virtual void nativeFocusEntered(FocusEntry /*how*/) {}
 
  protected:
   bool eventsSuppressed() const noexcept { return loading_ || creatingWindow_; }
   virtual void loaded() {}
 
  private:
+  ControlKind kind_;
+  std::string name_;
+  std::unique_ptr<NativeControl> native_;
   bool loading_ = false;
   bool creatingWindow_ = false;
 };
 
-class TEdit : public QLineEdit, public TControl {
+class TEdit : public TControl {
  public:
-  explicit TEdit(QWidget* parent);
+  TEdit() : TControl(ControlKind::Edit) {}
 
-  QWidget& widget() override { return *this; }
   bool setStoredProperty(std::string_view name, const StoredValue& value) override;
   bool bindEvent(std::string_view name, const TNotifyEvent& handler) override;
-  void enter() override;
 
   std::string Text() const;
   void SetText(std::string_view text);
+  void SelectAll();
 
   // Raised after every change of the text, by the user or by code, except
   // while loading or while the native window is being created.
   TNotifyEvent OnChange;
-  // Select the whole text whenever the edit receives the focus other than
-  // by a mouse click.
+  // Select the whole text when the keyboard moves the focus onto the edit.
   bool AutoSelect = true;
   // The height follows the font.
   bool AutoSize = true;
 
- protected:
-  void focusInEvent(QFocusEvent* event) override;
-  void loaded() override;
+  void nativeChanged() override;
+  void nativeFocusEntered(FocusEntry how) override;
 
- private:
-  void changed();
-  void adjustHeight();
+ protected:
+  void loaded() override;
 };
 
-class TLabel : public QLabel, public TControl {
+class TLabel : public TControl {
  public:
-  explicit TLabel(QWidget* parent);
+  TLabel() : TControl(ControlKind::Label) {}
 
-  QWidget& widget() override { return *this; }
   bool setStoredProperty(std::string_view name, const StoredValue& value) override;
 
   std::string Caption() const;
@@ -112,16 +114,12 @@ class TLabel : public QLabel, public TControl {
 
  protected:
   void loaded() override;
-
- private:
-  void adjustToCaption();
 };
 
-class TButton : public QPushButton, public TControl {
+class TButton : public TControl {
  public:
-  explicit TButton(QWidget* parent);
+  TButton() : TControl(ControlKind::Button) {}
 
-  QWidget& widget() override { return *this; }
   bool setStoredProperty(std::string_view name, const StoredValue& value) override;
   bool bindEvent(std::string_view name, const TNotifyEvent& handler) override;
 
@@ -130,6 +128,8 @@ class TButton : public QPushButton, public TControl {
 
   // Raised by a click, or by Space or Enter while the button has the focus.
   TNotifyEvent OnClick;
+
+  void nativeClicked() override;
 };
 
 class TMemo;
@@ -151,23 +151,23 @@ class TMemoLines {
   TMemo& memo_;
 };
 
-class TMemo : public QPlainTextEdit, public TControl {
+class TMemo : public TControl {
  public:
-  explicit TMemo(QWidget* parent);
+  TMemo() : TControl(ControlKind::Memo) {}
 
-  QWidget& widget() override { return *this; }
   bool setStoredProperty(std::string_view name, const StoredValue& value) override;
 
   TMemoLines& Lines() noexcept { return lines_; }
   std::string Text() const;
+  void SetText(std::string_view text);
 
  private:
   TMemoLines lines_{*this};
 };
 
 // Creates a control of the named class ("TEdit", "TLabel", "TButton",
-// "TMemo", letter case ignored) with `parent` as its owner; null for a class
-// this toolkit does not have.
-TControl* CreateControl(std::string_view className, QWidget* parent);
+// "TMemo", letter case ignored); null for a class this toolkit does not
+// have.
+std::unique_ptr<TControl> CreateControl(std::string_view className);
 
 }  // namespace toolkit

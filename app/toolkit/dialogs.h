@@ -1,9 +1,10 @@
 #pragma once
 
 // The message dialog and the error dialog of the default error report.
-// Both are captioned with the application title, modal over every window of
-// the program, owned by the active window (else the main window, else none)
-// and centred on the screen; when closed, the focus goes back where it was.
+// Both are captioned with the application title and modal over every
+// window of the program; the widget set shows them (owned by the active
+// window, else the main window, else the application window, centred on
+// the screen) and gives the focus back where it was when they close.
 
 #include <string>
 #include <string_view>

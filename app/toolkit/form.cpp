@@ -1,8 +1,7 @@
 #include "form.h"
 
-#include <QCloseEvent>
-
 #include <algorithm>
+#include <stdexcept>
 
 #include "application.h"
 #include "error_guard.h"
@@ -14,8 +13,6 @@ bool RequireDerivedFormResource = false;
 
 namespace {
 
-QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
 int intValue(std::string_view property, const StoredValue& value) {
   if (const int* number = std::get_if<int>(&value)) return *number;
   throw EReadError("Invalid property value of " + std::string(property));
@@ -25,15 +22,25 @@ std::string readingError(std::string_view owner, std::string_view property, std:
   return "Error reading " + std::string(owner) + "." + std::string(property) + ": " + std::string(what);
 }
 
+WidgetSet& currentWidgetSet() {
+  if (Application == nullptr) throw std::logic_error("a form needs the application object");
+  return Application->widgetSet();
+}
+
 }  // namespace
 
-TForm::TForm() : QWidget(nullptr, Qt::Window) {}
+TForm::TForm() : native_(currentWidgetSet().createWindow(*this)) {}
 
-TForm::~TForm() = default;
+TForm::~TForm() {
+  // The controls go before the window that holds them.
+  controls_.clear();
+}
 
-std::string TForm::Caption() const { return windowTitle().toUtf8().toStdString(); }
+std::string TForm::Caption() const { return native_->getCaption(); }
 
-void TForm::SetCaption(std::string_view caption) { setWindowTitle(fromUtf8(caption)); }
+void TForm::SetCaption(std::string_view caption) { native_->putCaption(caption); }
+
+Rect TForm::ClientRect() const { return native_->clientArea(); }
 
 void TForm::applyStoredLayout(const LayoutStore& store) {
   const TPublished& table = published();
@@ -45,22 +52,24 @@ void TForm::applyStoredLayout(const LayoutStore& store) {
                        " See the global variable RequireDerivedFormResource.");
   }
 
-  setObjectName(fromUtf8(layout->name));
+  SetName(layout->name);
   for (const StoredProperty& property : layout->properties) setStoredProperty(property.name, property.value);
 
+  WidgetSet& widgets = currentWidgetSet();
   for (const StoredControl& stored : layout->controls) {
-    TControl* control = CreateControl(stored.className, this);
-    if (control == nullptr) {
+    std::unique_ptr<TControl> created = CreateControl(stored.className);
+    if (created == nullptr) {
       throw EReadError(
           readingError(layout->name, stored.name, "Class " + std::string(stored.className) + " not found"));
     }
-    QWidget& widget = control->widget();
-    widget.setObjectName(fromUtf8(stored.name));
+    TControl* control = created.get();
+    control->SetName(stored.name);
+    control->attach(widgets.createControl(control->kind(), *control, *native_));
     // Change events stay silent until the whole layout has been read.
     control->beginLoading();
-    controls_.push_back(control);
+    controls_.push_back(std::move(created));
     if (const TPublished::FieldSetter* field = table.findField(stored.name)) {
-      if (!(*field)(*this, &widget)) {
+      if (!(*field)(*this, control)) {
         throw EReadError(readingError(layout->name, stored.name, "the member is of another type"));
       }
     }
@@ -76,34 +85,35 @@ void TForm::applyStoredLayout(const LayoutStore& store) {
     }
   }
 
-  for (TControl* control : controls_) control->endLoading();
+  for (const auto& control : controls_) control->endLoading();
   applyTabOrder();
 }
 
 void TForm::setStoredProperty(std::string_view name, const StoredValue& value) {
+  Rect area = native_->clientArea();
   if (SameName(name, "Left")) {
-    clientArea_.moveLeft(intValue(name, value));
+    area.left = intValue(name, value);
   } else if (SameName(name, "Top")) {
-    clientArea_.moveTop(intValue(name, value));
+    area.top = intValue(name, value);
   } else if (SameName(name, "Width") || SameName(name, "ClientWidth")) {
-    // The frame's size is known only once the window manager has framed the
-    // window; the outer size is therefore taken as the client size, which a
-    // stored ClientWidth then settles.
-    clientArea_.setWidth(intValue(name, value));
+    // The frame's size is the widget set's business; the outer size is
+    // therefore taken as the client size, which a stored ClientWidth then
+    // settles.
+    area.width = intValue(name, value);
   } else if (SameName(name, "Height") || SameName(name, "ClientHeight")) {
-    clientArea_.setHeight(intValue(name, value));
+    area.height = intValue(name, value);
   } else if (SameName(name, "Caption")) {
     const auto* caption = std::get_if<std::string_view>(&value);
-    if (caption == nullptr) throw EReadError(readingError(objectName().toStdString(), name, "Invalid property value"));
+    if (caption == nullptr) throw EReadError(readingError(name_, name, "Invalid property value"));
     SetCaption(*caption);
     return;
   } else if (SameName(name, "OnCreate")) {
-    bindHandler(objectName().toStdString(), name, value, OnCreate);
+    bindHandler(name_, name, value, OnCreate);
     return;
   } else {
-    throw EReadError(readingError(objectName().toStdString(), name, "Unknown property"));
+    throw EReadError(readingError(name_, name, "Unknown property"));
   }
-  placeClientArea();
+  native_->setClientArea(area);
 }
 
 void TForm::bindHandler(std::string_view owner, std::string_view event, const StoredValue& value,
@@ -121,20 +131,20 @@ TNotifyEvent TForm::handlerNamed(std::string_view owner, std::string_view handle
   return [this, call = *method](TObject* sender) { call(*this, sender); };
 }
 
-void TForm::placeClientArea() {
-  // On a top-level widget the geometry is that of the client area, so its
-  // top-left corner lands at the stored position with the frame around it.
-  setGeometry(clientArea_);
-}
-
-void TForm::applyTabOrder() {
+std::vector<TControl*> TForm::tabStops() const {
   std::vector<TControl*> stops;
-  for (TControl* control : controls_) {
-    if (control->TabOrder) stops.push_back(control);
+  for (const auto& control : controls_) {
+    if (control->TabOrder) stops.push_back(control.get());
   }
   std::stable_sort(stops.begin(), stops.end(),
                    [](const TControl* a, const TControl* b) { return *a->TabOrder < *b->TabOrder; });
-  for (std::size_t i = 1; i < stops.size(); ++i) QWidget::setTabOrder(&stops[i - 1]->widget(), &stops[i]->widget());
+  return stops;
+}
+
+void TForm::applyTabOrder() {
+  std::vector<NativeControl*> stops;
+  for (TControl* control : tabStops()) stops.push_back(&control->native());
+  native_->setTabStops(stops);
 }
 
 void TForm::doCreate() {
@@ -143,35 +153,55 @@ void TForm::doCreate() {
 }
 
 void TForm::createNativeWindow() {
-  for (TControl* control : controls_) control->beginCreatingWindow();
-  create();
-  for (TControl* control : controls_) control->endCreatingWindow();
+  for (const auto& control : controls_) control->beginCreatingWindow();
+  native_->createHandle();
+  for (const auto& control : controls_) control->endCreatingWindow();
 }
+
+void TForm::Show() {
+  if (!native_->handleCreated()) createNativeWindow();
+  native_->showInNormalState();
+}
+
+bool TForm::Visible() const { return native_->shown(); }
 
 void TForm::focusFirstControl() {
-  TControl* first = nullptr;
-  for (TControl* control : controls_) {
-    const QWidget& widget = control->widget();
-    if (!control->TabOrder || !(widget.focusPolicy() & Qt::TabFocus) || !widget.isEnabled()) continue;
-    if (first == nullptr || *control->TabOrder < *first->TabOrder) first = control;
-  }
-  if (first == nullptr) return;
-  first->widget().setFocus(Qt::TabFocusReason);
-  first->enter();
+  const std::vector<TControl*> stops = tabStops();
+  if (stops.empty()) return;
+  TControl* first = stops.front();
+  native_->focusControl(first->native());
+  // The window may not be active yet, so the native focus entry can come
+  // later, as a restore; entering the first control is the keyboard's way.
+  first->nativeFocusEntered(FocusEntry::Keyboard);
 }
 
-void TForm::closeEvent(QCloseEvent* event) {
+TControl* TForm::FocusedControl() const {
+  for (const auto& control : controls_) {
+    if (control->native().focused()) return control.get();
+  }
+  return nullptr;
+}
+
+TControl* TForm::FindControl(std::string_view name) const {
+  for (const auto& control : controls_) {
+    if (SameName(control->Name(), name)) return control.get();
+  }
+  return nullptr;
+}
+
+bool TForm::nativeCloseRequested() {
   // The main window is not hidden when asked to close: it ends the program
-  // and goes away when it is destroyed at shutdown.
-  event->ignore();
-  Guarded(nullptr, [this, event] {
+  // and goes away when it is destroyed at shutdown. Another window hides.
+  bool hide = false;
+  Guarded(nullptr, [this, &hide] {
     if (!CloseQuery()) return;
     if (Application != nullptr && Application->MainForm() == this) {
       Application->Terminate();
       return;
     }
-    event->accept();
+    hide = true;
   });
+  return hide;
 }
 
 }  // namespace toolkit

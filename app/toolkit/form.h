@@ -2,10 +2,10 @@
 
 // The form: a top-level window of the program's own, built from the layout
 // stored under its class name. The application object creates it (see
-// TApplication::CreateForm) and owns it until shutdown.
+// TApplication::CreateForm) and owns it until shutdown; its native window
+// comes from the widget set.
 
-#include <QWidget>
-
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,26 +13,31 @@
 #include "controls.h"
 #include "published.h"
 #include "stored_layout.h"
+#include "tobject.h"
+#include "widget_set.h"
 
 namespace toolkit {
 
 // Whether a window class of the program's own must find a stored layout.
 extern bool RequireDerivedFormResource;
 
-class TForm : public QWidget {
+class TForm : public TObject {
  public:
   TForm();
   ~TForm() override;
-
-  TForm(const TForm&) = delete;
-  TForm& operator=(const TForm&) = delete;
 
   // The class name, the members for controls and the handlers that the
   // stored layout may name.
   virtual const TPublished& published() const = 0;
 
+  const std::string& Name() const noexcept { return name_; }
+  void SetName(std::string_view name) { name_ = name; }
+
   std::string Caption() const;
   void SetCaption(std::string_view caption);
+
+  // The client area in screen coordinates, at 96 DPI.
+  Rect ClientRect() const;
 
   // Runs once, after the stored layout has been applied and before the
   // window is first shown.
@@ -49,27 +54,42 @@ class TForm : public QWidget {
   // Creates the native window, still hidden.
   void createNativeWindow();
 
-  // Gives the focus to the first control in tab order that can take it.
+  // Shows the window in its normal state at its stored place and size.
+  void Show();
+  bool Visible() const;
+
+  // Gives the focus to the first control in tab order, as the keyboard
+  // would.
   void focusFirstControl();
 
+  // The control with the keyboard focus; null when none of this window's
+  // has it.
+  TControl* FocusedControl() const;
+
   // The controls in the order the layout created them.
-  const std::vector<TControl*>& controls() const noexcept { return controls_; }
+  const std::vector<std::unique_ptr<TControl>>& controls() const noexcept { return controls_; }
+  // The control of that name, letter case ignored; null when there is none.
+  TControl* FindControl(std::string_view name) const;
 
   // Whether the window may close; a form with no close query always may.
   virtual bool CloseQuery() { return true; }
 
- protected:
-  void closeEvent(QCloseEvent* event) override;
+  NativeWindow& native() const { return *native_; }
+
+  // Called by the widget set on any request to close the window; true when
+  // the window is to be hidden.
+  bool nativeCloseRequested();
 
  private:
   void setStoredProperty(std::string_view name, const StoredValue& value);
   void bindHandler(std::string_view owner, std::string_view event, const StoredValue& value, TNotifyEvent& target);
   TNotifyEvent handlerNamed(std::string_view owner, std::string_view handler);
   void applyTabOrder();
-  void placeClientArea();
+  std::vector<TControl*> tabStops() const;
 
-  std::vector<TControl*> controls_;
-  QRect clientArea_{0, 0, 0, 0};
+  std::string name_;
+  std::unique_ptr<NativeWindow> native_;
+  std::vector<std::unique_ptr<TControl>> controls_;
 };
 
 }  // namespace toolkit

@@ -4,32 +4,31 @@
 // class name, the members that receive the controls the layout creates,
 // and the handlers the layout binds to events.
 
-#include <QObject>
-
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "controls.h"
 #include "stored_layout.h"
+#include "tobject.h"
 
 namespace toolkit {
 
 class TForm;
-using TObject = QObject;
 
 class TPublished {
  public:
   // Stores a newly created control in its member; false when the control
   // is not of the member's type.
-  using FieldSetter = std::function<bool(TForm&, QObject*)>;
+  using FieldSetter = std::function<bool(TForm&, TControl*)>;
   using Method = std::function<void(TForm&, TObject*)>;
 
   explicit TPublished(std::string className) : className_(std::move(className)) {}
 
   template <class Form, class Control>
   TPublished& field(std::string_view name, Control* Form::*member) {
-    fields_.push_back({std::string(name), [member](TForm& form, QObject* object) {
+    fields_.push_back({std::string(name), [member](TForm& form, TControl* object) {
                          auto* control = dynamic_cast<Control*>(object);
                          if (control == nullptr) return false;
                          static_cast<Form&>(form).*member = control;

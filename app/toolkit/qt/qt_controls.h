@@ -1,0 +1,79 @@
+#pragma once
+
+// The four native controls on Qt Widgets. Each is the Qt widget itself and
+// reports changes, clicks and focus entries to the core control it stands
+// for.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "toolkit/controls.h"
+#include "toolkit/widget_set.h"
+
+namespace toolkit::qt {
+
+// What every Qt control does the same way.
+template <class Widget>
+class QtControl : public Widget, public NativeControl {
+ public:
+  QtControl(TControl& owner, QWidget* parent) : Widget(parent), owner_(owner) {}
+
+  Rect bounds() const override {
+    const QRect r = this->geometry();
+    return {r.x(), r.y(), r.width(), r.height()};
+  }
+  void setBounds(const Rect& r) override { this->setGeometry(r.left, r.top, r.width, r.height); }
+  void fitToContent() override {}
+  void selectWholeText() override {}
+  bool focused() const override { return this->hasFocus(); }
+
+  TControl& owner() const noexcept { return owner_; }
+
+ private:
+  TControl& owner_;
+};
+
+class QtEdit : public QtControl<QLineEdit> {
+ public:
+  QtEdit(TControl& owner, QWidget* parent);
+
+  std::string getText() const override;
+  void putText(std::string_view text) override;
+  void fitToContent() override;
+  void selectWholeText() override { selectAll(); }
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
+};
+
+class QtLabel : public QtControl<QLabel> {
+ public:
+  QtLabel(TControl& owner, QWidget* parent);
+
+  std::string getText() const override;
+  void putText(std::string_view text) override;
+  void fitToContent() override;
+};
+
+class QtButton : public QtControl<QPushButton> {
+ public:
+  QtButton(TControl& owner, QWidget* parent);
+
+  std::string getText() const override;
+  void putText(std::string_view text) override;
+};
+
+class QtMemo : public QtControl<QPlainTextEdit> {
+ public:
+  QtMemo(TControl& owner, QWidget* parent);
+
+  std::string getText() const override;
+  void putText(std::string_view text) override;
+};
+
+// The Qt widget behind a native control of this widget set.
+QWidget& widgetOf(NativeControl& control);
+
+}  // namespace toolkit::qt

@@ -1,0 +1,154 @@
+#include "qt_widget_set.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QFile>
+#include <QIcon>
+#include <QWidget>
+#include <QWindow>
+
+#include <array>
+#include <stdexcept>
+
+#include "qt_controls.h"
+#include "qt_dialogs.h"
+#include "qt_text.h"
+#include "qt_window.h"
+#include "toolkit/application.h"
+
+namespace toolkit {
+
+std::unique_ptr<WidgetSet> CreateWidgetSet(int* argc, char** argv) {
+  return std::make_unique<qt::QtWidgetSet>(argc, argv);
+}
+
+}  // namespace toolkit
+
+namespace toolkit::qt {
+
+namespace {
+
+constexpr std::array kIconSizes{256, 128, 64, 48, 32, 16};
+
+bool isSettingsChange(QEvent::Type type) {
+  switch (type) {
+    case QEvent::LocaleChange:
+    case QEvent::ThemeChange:
+    case QEvent::PaletteChange:
+    case QEvent::ApplicationPaletteChange:
+    case QEvent::FontChange:
+    case QEvent::ApplicationFontChange:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool isProgramWindow(const QObject* object) {
+  if (object->isWindowType()) return true;
+  return object->isWidgetType() && static_cast<const QWidget*>(object)->isWindow();
+}
+
+}  // namespace
+
+// Tells the application object whenever one of the program's windows hears
+// that system settings changed, whatever the setting. Qt turns the
+// desktop's notifications into these events; nothing is polled.
+class QtWidgetSet::SettingsWatch : public QObject {
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (isSettingsChange(event->type()) && isProgramWindow(watched) && Application != nullptr) {
+      Application->SettingsChanged();
+    }
+    return false;
+  }
+};
+
+QtWidgetSet::QtWidgetSet(int* argc, char** argv) : argc_(argc), argv_(argv) {}
+
+QtWidgetSet::~QtWidgetSet() {
+  if (settingsWatch_ != nullptr && QCoreApplication::instance() != nullptr) {
+    QCoreApplication::instance()->removeEventFilter(settingsWatch_.get());
+  }
+  settingsWatch_.reset();
+  ownQApplication_.reset();
+}
+
+void QtWidgetSet::initialize(std::string_view title) {
+  if (QCoreApplication::instance() == nullptr) {
+    if (argc_ == nullptr) throw std::logic_error("the Qt widget set needs the program's arguments to start Qt");
+    ownQApplication_ = std::make_unique<QApplication>(*argc_, argv_);
+  }
+  // The title names the taskbar entry: Qt takes the application name for
+  // the window class, and the desktop file name for the desktop entry.
+  const QString name = fromUtf8(title);
+  QCoreApplication::setApplicationName(name);
+  QGuiApplication::setDesktopFileName(name);
+  // Only closing the main window ends the loop, never the last window that
+  // happens to close (such as a dialog shown before the main window).
+  QGuiApplication::setQuitOnLastWindowClosed(false);
+  // A blinking text cursor is a timer that repaints the focused edit twice a
+  // second; a steady cursor lets an idle program use no processor time.
+  QApplication::setCursorFlashTime(0);
+
+  QIcon icon;
+  for (int size : kIconSizes) {
+    const QString file = QStringLiteral(":/MAINICON/%1.png").arg(size);
+    if (QFile::exists(file)) icon.addFile(file, QSize(size, size));
+  }
+  if (!icon.isNull()) QApplication::setWindowIcon(icon);
+
+  settingsWatch_ = std::make_unique<SettingsWatch>();
+  QCoreApplication::instance()->installEventFilter(settingsWatch_.get());
+}
+
+std::string QtWidgetSet::executablePath() const {
+  if (QCoreApplication::instance() != nullptr) return toUtf8(QCoreApplication::applicationFilePath());
+  if (argv_ != nullptr && argv_[0] != nullptr) return argv_[0];
+  return {};
+}
+
+std::unique_ptr<NativeWindow> QtWidgetSet::createWindow(TForm& form) { return std::make_unique<QtWindow>(form); }
+
+std::unique_ptr<NativeControl> QtWidgetSet::createControl(ControlKind kind, TControl& control, NativeWindow& parent) {
+  auto* window = dynamic_cast<QtWindow*>(&parent);
+  switch (kind) {
+    case ControlKind::Edit:
+      return std::make_unique<QtEdit>(control, window);
+    case ControlKind::Label:
+      return std::make_unique<QtLabel>(control, window);
+    case ControlKind::Button:
+      return std::make_unique<QtButton>(control, window);
+    case ControlKind::Memo:
+      return std::make_unique<QtMemo>(control, window);
+  }
+  return nullptr;
+}
+
+void QtWidgetSet::setMainWindow(NativeWindow* window) { mainWindow_ = dynamic_cast<QtWindow*>(window); }
+
+void QtWidgetSet::activate(NativeWindow& window) {
+  if (auto* widget = dynamic_cast<QtWindow*>(&window)) widget->activateWindow();
+}
+
+void QtWidgetSet::runLoop() {
+  QEventLoop loop;
+  loop_ = &loop;
+  loop.exec();
+  loop_ = nullptr;
+}
+
+void QtWidgetSet::quitLoop() {
+  if (loop_ != nullptr) loop_->exit(0);
+}
+
+void QtWidgetSet::deliverWaiting() { QCoreApplication::processEvents(); }
+
+bool QtWidgetSet::showDialog(const DialogRequest& request) { return RunDialog(request, mainWindow_); }
+
+void QtWidgetSet::releaseMouseCapture() {
+  if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+}
+
+}  // namespace toolkit::qt

@@ -1,0 +1,45 @@
+#include "qt_window.h"
+
+#include <QCloseEvent>
+
+#include "qt_controls.h"
+#include "qt_text.h"
+#include "toolkit/form.h"
+
+namespace toolkit::qt {
+
+QtWindow::QtWindow(TForm& form) : QWidget(nullptr, Qt::Window), form_(form) {}
+
+std::string QtWindow::getCaption() const { return toUtf8(windowTitle()); }
+
+void QtWindow::putCaption(std::string_view caption) { setWindowTitle(fromUtf8(caption)); }
+
+Rect QtWindow::clientArea() const {
+  // On a top-level widget the geometry is that of the client area, so its
+  // top-left corner lands at the stored position with the frame around it.
+  const QRect r = geometry();
+  return {r.x(), r.y(), r.width(), r.height()};
+}
+
+void QtWindow::setClientArea(const Rect& area) { setGeometry(area.left, area.top, area.width, area.height); }
+
+void QtWindow::setTabStops(const std::vector<NativeControl*>& stops) {
+  for (std::size_t i = 1; i < stops.size(); ++i) QWidget::setTabOrder(&widgetOf(*stops[i - 1]), &widgetOf(*stops[i]));
+}
+
+void QtWindow::focusControl(NativeControl& control) { widgetOf(control).setFocus(Qt::TabFocusReason); }
+
+void QtWindow::closeEvent(QCloseEvent* event) {
+  if (form_.nativeCloseRequested()) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+TForm* formOf(QWidget* widget) {
+  auto* window = dynamic_cast<QtWindow*>(widget);
+  return window == nullptr ? nullptr : &window->form();
+}
+
+}  // namespace toolkit::qt

@@ -1,0 +1,126 @@
+#pragma once
+
+// What a widget set provides to the toolkit's core: native windows and
+// controls, the event loop, the two dialogs, mouse capture and the
+// program's executable. The core decides everything else (when events are
+// raised, what the dialogs say, how the program ends) and the widget set
+// reports back only what happened natively: a change, a click, a focus
+// entry, a close request, a settings-change notification.
+//
+// Sizes and positions cross this interface in pixels at 96 DPI; a widget
+// set scales them to the display. Texts cross it as UTF-8.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace toolkit {
+
+class TControl;
+class TForm;
+
+struct Rect {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+enum class ControlKind { Edit, Label, Button, Memo };
+
+// How a control came to have the keyboard focus.
+enum class FocusEntry {
+  // Moved onto it from elsewhere by the keyboard, or given by the program.
+  Keyboard,
+  // A mouse click on it.
+  Mouse,
+  // Given back to the control that had it before, when a dialog closed or
+  // its window became active again.
+  Restored,
+};
+
+class NativeControl {
+ public:
+  virtual ~NativeControl() = default;
+
+  virtual Rect bounds() const = 0;
+  virtual void setBounds(const Rect& bounds) = 0;
+  virtual std::string getText() const = 0;
+  // Lines of a memo are separated by LF in both directions.
+  virtual void putText(std::string_view text) = 0;
+  // Sizes the control to its font (edit: the height) or its text (label:
+  // both), keeping its top-left corner.
+  virtual void fitToContent() = 0;
+  virtual void selectWholeText() = 0;
+  virtual bool focused() const = 0;
+};
+
+class NativeWindow {
+ public:
+  virtual ~NativeWindow() = default;
+
+  virtual std::string getCaption() const = 0;
+  virtual void putCaption(std::string_view caption) = 0;
+  // The client area, in screen coordinates: the frame goes around it.
+  virtual Rect clientArea() const = 0;
+  virtual void setClientArea(const Rect& area) = 0;
+  // The controls that take the focus, in tab order.
+  virtual void setTabStops(const std::vector<NativeControl*>& stops) = 0;
+  // Creates the native window and its controls, still hidden.
+  virtual void createHandle() = 0;
+  virtual bool handleCreated() const = 0;
+  virtual void showInNormalState() = 0;
+  virtual bool shown() const = 0;
+  // Gives `control` the focus as the keyboard would.
+  virtual void focusControl(NativeControl& control) = 0;
+};
+
+enum class DialogKind { Message, Error };
+
+struct DialogRequest {
+  DialogKind kind = DialogKind::Message;
+  std::string caption;
+  // Lines separated by LF.
+  std::string text;
+};
+
+class WidgetSet {
+ public:
+  virtual ~WidgetSet() = default;
+
+  // Starts the widget set for a program titled `title`: the application
+  // window that owns the taskbar entry, and the main icon.
+  virtual void initialize(std::string_view title) = 0;
+  // The path of the running executable, UTF-8.
+  virtual std::string executablePath() const = 0;
+
+  virtual std::unique_ptr<NativeWindow> createWindow(TForm& form) = 0;
+  virtual std::unique_ptr<NativeControl> createControl(ControlKind kind, TControl& control, NativeWindow& parent) = 0;
+
+  // The main window has been chosen; it is owned by the application window.
+  virtual void setMainWindow(NativeWindow* window) = 0;
+  // Activates the main window after it was first shown.
+  virtual void activate(NativeWindow& window) = 0;
+
+  // Delivers messages until quitLoop; blocks whenever none is waiting.
+  virtual void runLoop() = 0;
+  virtual void quitLoop() = 0;
+  // Delivers every message already waiting, then returns.
+  virtual void deliverWaiting() = 0;
+
+  // Shows a dialog modal over every window of the program and returns once
+  // it is closed: true when it was closed with OK. The message dialog
+  // counts every way of closing it as OK.
+  virtual bool showDialog(const DialogRequest& request) = 0;
+
+  virtual void releaseMouseCapture() = 0;
+};
+
+// The widget set this program is linked with; `argc` and `argv` may start
+// it when it needs them.
+std::unique_ptr<WidgetSet> CreateWidgetSet(int* argc, char** argv);
+
+}  // namespace toolkit

@@ -1,0 +1,26 @@
+#pragma once
+
+// Pixels at 96 DPI scaled to a display's DPI, and the system's message font
+// for a DPI. The per-monitor functions exist only on newer Windows; where
+// they are missing, the system DPI stands for every monitor.
+
+#include <windows.h>
+
+namespace toolkit::win32 {
+
+inline constexpr int kDesignDpi = 96;
+
+inline int scaled(int value, UINT dpi) { return MulDiv(value, static_cast<int>(dpi), kDesignDpi); }
+inline int unscaled(int value, UINT dpi) { return MulDiv(value, kDesignDpi, static_cast<int>(dpi)); }
+
+// The DPI of a window, or of the monitor that holds a screen point.
+UINT DpiOfWindow(HWND window);
+UINT DpiAtPoint(POINT point);
+
+// The outer rectangle of a window whose client area is `client`.
+RECT FrameAround(const RECT& client, DWORD style, DWORD exStyle, UINT dpi);
+
+// The system's message font at `dpi`; the caller deletes it.
+HFONT CreateMessageFont(UINT dpi);
+
+}  // namespace toolkit::win32

@@ -1,0 +1,209 @@
+#include "win32_widget_set.h"
+
+#include <commctrl.h>
+
+#include <string>
+
+#include "toolkit/application.h"
+#include "win32_controls.h"
+#include "win32_dialogs.h"
+#include "win32_text.h"
+#include "win32_window.h"
+
+namespace toolkit {
+
+std::unique_ptr<WidgetSet> CreateWidgetSet(int* /*argc*/, char** /*argv*/) {
+  return std::make_unique<win32::Win32WidgetSet>();
+}
+
+}  // namespace toolkit
+
+namespace toolkit::win32 {
+
+namespace {
+
+constexpr wchar_t kApplicationClass[] = L"TApplication";
+constexpr wchar_t kMainIcon[] = L"MAINICON";
+// Asks the application window to hand its activation to the main window.
+constexpr UINT kActivateMain = WM_APP + 1;
+
+}  // namespace
+
+HWND HandleOf(const NativeWindow& window) { return static_cast<const Win32Window&>(window).handle(); }
+
+HWND HandleOf(const NativeControl& control) { return static_cast<const Win32Control&>(control).handle(); }
+
+Win32WidgetSet::Win32WidgetSet() = default;
+
+Win32WidgetSet::~Win32WidgetSet() {
+  if (applicationWindow_ != nullptr) DestroyWindow(applicationWindow_);
+  // Icons loaded with LR_SHARED belong to the system.
+}
+
+void Win32WidgetSet::loadIcons() {
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  // One icon resource in six sizes: the system picks the size it needs.
+  bigIcon_ = static_cast<HICON>(
+      LoadImageW(instance, kMainIcon, IMAGE_ICON, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), LR_SHARED));
+  smallIcon_ = static_cast<HICON>(LoadImageW(instance, kMainIcon, IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                             GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+}
+
+void Win32WidgetSet::initialize(std::string_view title) {
+  INITCOMMONCONTROLSEX controls{};
+  controls.dwSize = sizeof(controls);
+  controls.dwICC = ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES;
+  InitCommonControlsEx(&controls);
+  loadIcons();
+
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof(windowClass);
+  windowClass.lpfnWndProc = applicationProcedure;
+  windowClass.hInstance = instance;
+  windowClass.hIcon = bigIcon_;
+  windowClass.hIconSm = smallIcon_;
+  windowClass.lpszClassName = kApplicationClass;
+  RegisterClassExW(&windowClass);
+
+  // Invisible by its size: a window of no extent in the middle of the
+  // screen, which owns the main window and so carries the taskbar entry
+  // with the title and the main icon.
+  const std::wstring caption = widen(title);
+  const int x = GetSystemMetrics(SM_CXSCREEN) / 2;
+  const int y = GetSystemMetrics(SM_CYSCREEN) / 2;
+  applicationWindow_ = CreateWindowExW(0, kApplicationClass, caption.c_str(),
+                                       WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, x, y, 0,
+                                       0, nullptr, nullptr, instance, this);
+  if (applicationWindow_ != nullptr) {
+    SendMessageW(applicationWindow_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
+    SendMessageW(applicationWindow_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+  }
+}
+
+std::string Win32WidgetSet::executablePath() const {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      return narrow(path);
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+std::unique_ptr<NativeWindow> Win32WidgetSet::createWindow(TForm& form) {
+  return std::make_unique<Win32Window>(form, *this);
+}
+
+std::unique_ptr<NativeControl> Win32WidgetSet::createControl(ControlKind kind, TControl& control,
+                                                             NativeWindow& parent) {
+  return std::make_unique<Win32Control>(kind, control, static_cast<Win32Window&>(parent));
+}
+
+void Win32WidgetSet::setMainWindow(NativeWindow* window) { mainWindow_ = static_cast<Win32Window*>(window); }
+
+void Win32WidgetSet::showApplicationWindow() {
+  if (applicationWindow_ != nullptr && IsWindowVisible(applicationWindow_) == FALSE) {
+    ShowWindow(applicationWindow_, SW_SHOWNOACTIVATE);
+  }
+}
+
+void Win32WidgetSet::activate(NativeWindow& window) {
+  HWND handle = HandleOf(window);
+  if (handle == nullptr) return;
+  SetForegroundWindow(handle);
+  SetActiveWindow(handle);
+}
+
+bool Win32WidgetSet::deliverOne() {
+  MSG message{};
+  if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) == FALSE) return false;
+  // The quit message ends no loop here: only the main window's close does.
+  if (message.message == WM_QUIT) return true;
+  if (Win32Window* window = Win32Window::fromHandle(GetAncestor(message.hwnd, GA_ROOT))) {
+    if (window->preTranslateKey(message)) return true;
+  }
+  TranslateMessage(&message);
+  DispatchMessageW(&message);
+  return true;
+}
+
+void Win32WidgetSet::runLoop() {
+  quit_ = false;
+  for (;;) {
+    // Everything waiting is delivered, even after the main window was
+    // closed in this pass; only then does the loop end.
+    while (deliverOne()) {
+    }
+    if (quit_) break;
+    // Blocks until the next message: no timers, no idle work.
+    WaitMessage();
+  }
+  quit_ = false;
+}
+
+void Win32WidgetSet::quitLoop() { quit_ = true; }
+
+void Win32WidgetSet::deliverWaiting() {
+  while (deliverOne()) {
+  }
+}
+
+bool Win32WidgetSet::showDialog(const DialogRequest& request) {
+  // The owner: the program's active window, else the main window, else the
+  // application window, on which a dialog before the main window stands
+  // on its own.
+  HWND active = GetActiveWindow();
+  HWND owner = active;
+  if (owner == nullptr && mainWindow_ != nullptr) owner = mainWindow_->handle();
+  if (owner == nullptr) owner = applicationWindow_;
+  const bool ok = RunDialog(request, owner);
+  if (active != nullptr && IsWindow(active) != FALSE && GetActiveWindow() != active) SetActiveWindow(active);
+  return ok;
+}
+
+void Win32WidgetSet::releaseMouseCapture() {
+  if (GetCapture() != nullptr) ReleaseCapture();
+}
+
+LRESULT CALLBACK Win32WidgetSet::applicationProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* self = static_cast<Win32WidgetSet*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    self->applicationWindow_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<Win32WidgetSet*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+  return self->onApplicationMessage(message, wParam, lParam);
+}
+
+LRESULT Win32WidgetSet::onApplicationMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_SETTINGCHANGE:
+      if (Application != nullptr) Application->SettingsChanged();
+      break;
+    case WM_ACTIVATE:
+      // Activated through its taskbar entry: the main window takes over.
+      if (LOWORD(wParam) != WA_INACTIVE) PostMessageW(applicationWindow_, kActivateMain, 0, 0);
+      break;
+    case kActivateMain:
+      if (mainWindow_ != nullptr && mainWindow_->handle() != nullptr && IsWindowEnabled(mainWindow_->handle()) &&
+          IsWindowVisible(mainWindow_->handle())) {
+        SetActiveWindow(mainWindow_->handle());
+      }
+      return 0;
+    case WM_CLOSE:
+      // Closing the taskbar entry closes the main window.
+      if (mainWindow_ != nullptr && mainWindow_->handle() != nullptr)
+        PostMessageW(mainWindow_->handle(), WM_CLOSE, 0, 0);
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(applicationWindow_, message, wParam, lParam);
+}
+
+}  // namespace toolkit::win32

@@ -1,0 +1,306 @@
+#include "win32_window.h"
+
+#include <algorithm>
+
+#include "toolkit/application.h"
+#include "toolkit/form.h"
+#include "win32_controls.h"
+#include "win32_dpi.h"
+#include "win32_text.h"
+#include "win32_widget_set.h"
+
+namespace toolkit::win32 {
+
+namespace {
+
+constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+constexpr DWORD kExStyle = 0;
+constexpr int kFirstControlId = 100;
+
+}  // namespace
+
+Win32Window::Win32Window(TForm& form, Win32WidgetSet& widgetSet) : form_(form), widgetSet_(widgetSet) {}
+
+Win32Window::~Win32Window() {
+  if (handle_ != nullptr) {
+    SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
+    DestroyWindow(handle_);
+  }
+  if (font_ != nullptr) DeleteObject(font_);
+}
+
+Win32Window* Win32Window::fromHandle(HWND handle) {
+  if (handle == nullptr) return nullptr;
+  // Only windows of the forms' classes carry a Win32Window in their user
+  // data.
+  if (GetClassLongPtrW(handle, GCLP_WNDPROC) != reinterpret_cast<ULONG_PTR>(&windowProcedure)) return nullptr;
+  return reinterpret_cast<Win32Window*>(GetWindowLongPtrW(handle, GWLP_USERDATA));
+}
+
+std::string Win32Window::getCaption() const { return narrow(handle_ != nullptr ? windowText(handle_) : caption_); }
+
+void Win32Window::putCaption(std::string_view caption) {
+  caption_ = widen(caption);
+  if (handle_ != nullptr) SetWindowTextW(handle_, caption_.c_str());
+}
+
+UINT Win32Window::dpi() const {
+  if (handle_ != nullptr) return DpiOfWindow(handle_);
+  return DpiAtPoint(POINT{area_.left, area_.top});
+}
+
+HFONT Win32Window::font() {
+  const UINT current = dpi();
+  if (font_ == nullptr || fontDpi_ != current) {
+    if (font_ != nullptr) DeleteObject(font_);
+    font_ = CreateMessageFont(current);
+    fontDpi_ = current;
+  }
+  return font_;
+}
+
+Rect Win32Window::clientArea() const {
+  if (handle_ == nullptr) return area_;
+  RECT client{};
+  GetClientRect(handle_, &client);
+  POINT origin{0, 0};
+  ClientToScreen(handle_, &origin);
+  const UINT current = dpi();
+  return {unscaled(origin.x, current), unscaled(origin.y, current), unscaled(client.right, current),
+          unscaled(client.bottom, current)};
+}
+
+void Win32Window::setClientArea(const Rect& area) {
+  area_ = area;
+  if (handle_ != nullptr) placeFrame();
+}
+
+void Win32Window::placeFrame() {
+  const UINT current = dpi();
+  const RECT client{scaled(area_.left, current), scaled(area_.top, current), scaled(area_.left + area_.width, current),
+                    scaled(area_.top + area_.height, current)};
+  const RECT frame = FrameAround(client, kStyle, kExStyle, current);
+  SetWindowPos(handle_, nullptr, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Window::setTabStops(const std::vector<NativeControl*>& stops) {
+  tabStops_.clear();
+  for (NativeControl* stop : stops) tabStops_.push_back(static_cast<Win32Control*>(stop));
+}
+
+void Win32Window::addControl(Win32Control& control) { controls_.push_back(&control); }
+
+void Win32Window::removeControl(const Win32Control& control) {
+  std::erase(controls_, &control);
+  std::erase(tabStops_, &control);
+}
+
+void Win32Window::registerClass() {
+  // Named after the form's class, which is known only once the form is
+  // fully constructed.
+  className_ = widen(form_.published().className());
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof(windowClass);
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  if (GetClassInfoExW(instance, className_.c_str(), &windowClass) != FALSE) return;
+  windowClass.cbSize = sizeof(windowClass);
+  windowClass.style = CS_DBLCLKS;
+  windowClass.lpfnWndProc = windowProcedure;
+  windowClass.hInstance = instance;
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+  windowClass.hIcon = widgetSet_.bigIcon();
+  windowClass.hIconSm = widgetSet_.smallIcon();
+  windowClass.lpszClassName = className_.c_str();
+  RegisterClassExW(&windowClass);
+}
+
+void Win32Window::createHandle() {
+  if (handle_ != nullptr) return;
+  registerClass();
+  // Placed at the stored position once it exists, when its DPI is known.
+  handle_ = CreateWindowExW(kExStyle, className_.c_str(), caption_.c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                            CW_USEDEFAULT, CW_USEDEFAULT, widgetSet_.applicationWindow(), nullptr,
+                            GetModuleHandleW(nullptr), this);
+  if (handle_ == nullptr) return;
+  // The main window shows the application's icon in its title bar.
+  SendMessageW(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(widgetSet_.bigIcon()));
+  SendMessageW(handle_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(widgetSet_.smallIcon()));
+  placeFrame();
+  int id = kFirstControlId;
+  for (Win32Control* control : controls_) control->createHandle(handle_, id++);
+}
+
+void Win32Window::showInNormalState() {
+  if (handle_ == nullptr) createHandle();
+  if (widgetSet_.mainWindow() == this) widgetSet_.showApplicationWindow();
+  ShowWindow(handle_, SW_SHOWNORMAL);
+  UpdateWindow(handle_);
+}
+
+bool Win32Window::shown() const { return handle_ != nullptr && IsWindowVisible(handle_) != FALSE; }
+
+void Win32Window::focusControl(NativeControl& control) {
+  focusAs(static_cast<Win32Control&>(control).handle(), FocusEntry::Keyboard);
+}
+
+void Win32Window::focusAs(HWND control, FocusEntry entry) {
+  if (control == nullptr) return;
+  setNextFocusEntry(entry);
+  SetFocus(control);
+  setNextFocusEntry(std::nullopt);
+}
+
+void Win32Window::rememberFocus() {
+  HWND focus = GetFocus();
+  if (focus != nullptr && IsChild(handle_, focus) != FALSE) lastFocus_ = focus;
+}
+
+void Win32Window::restoreFocus() {
+  if (lastFocus_ != nullptr && IsWindow(lastFocus_) != FALSE && IsChild(handle_, lastFocus_) != FALSE) {
+    focusAs(lastFocus_, FocusEntry::Restored);
+  }
+}
+
+bool Win32Window::preTranslateKey(const MSG& message) {
+  if (message.message != WM_KEYDOWN) return false;
+  const bool control = GetKeyState(VK_CONTROL) < 0;
+  const bool alt = GetKeyState(VK_MENU) < 0;
+  if (message.wParam == VK_TAB && !control && !alt) {
+    moveFocus(GetKeyState(VK_SHIFT) < 0);
+    return true;
+  }
+  if (message.wParam == VK_RETURN) {
+    for (Win32Control* item : controls_) {
+      if (item->handle() == message.hwnd && item->kind() == ControlKind::Button) {
+        item->press();
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+void Win32Window::moveFocus(bool backwards) {
+  std::vector<Win32Control*> stops;
+  for (Win32Control* stop : tabStops_) {
+    HWND handle = stop->handle();
+    if (handle != nullptr && IsWindowVisible(handle) != FALSE && IsWindowEnabled(handle) != FALSE)
+      stops.push_back(stop);
+  }
+  if (stops.empty()) return;
+  HWND focus = GetFocus();
+  const auto at =
+      std::find_if(stops.begin(), stops.end(), [focus](const Win32Control* c) { return c->handle() == focus; });
+  std::size_t next = 0;
+  if (at != stops.end()) {
+    const std::size_t index = static_cast<std::size_t>(at - stops.begin());
+    next = backwards ? (index + stops.size() - 1) % stops.size() : (index + 1) % stops.size();
+  } else if (backwards) {
+    next = stops.size() - 1;
+  }
+  focusAs(stops[next]->handle(), FocusEntry::Keyboard);
+}
+
+void Win32Window::applyFont() {
+  for (Win32Control* control : controls_) control->rescale();
+}
+
+LRESULT CALLBACK Win32Window::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* self = static_cast<Win32Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    self->handle_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (self == nullptr || self->handle_ == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+  return self->handleMessage(message, wParam, lParam);
+}
+
+LRESULT Win32Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      return onCommand(wParam, lParam);
+    case WM_CLOSE:
+      return onClose();
+    case WM_ACTIVATE:
+      return onActivate(wParam, lParam);
+    case WM_SETFOCUS:
+      return onSetFocus();
+    case WM_SETTINGCHANGE:
+      return onSettingChange(wParam, lParam);
+    case WM_DPICHANGED:
+      return onDpiChanged(wParam, lParam);
+    case WM_CTLCOLORSTATIC:
+      return onColorStatic(wParam, lParam);
+    default:
+      return DefWindowProcW(handle_, message, wParam, lParam);
+  }
+}
+
+LRESULT Win32Window::onCommand(WPARAM wParam, LPARAM lParam) {
+  auto* from = reinterpret_cast<HWND>(lParam);
+  for (Win32Control* control : controls_) {
+    if (from != nullptr && control->handle() == from) {
+      control->notified(HIWORD(wParam));
+      return 0;
+    }
+  }
+  return 0;
+}
+
+LRESULT Win32Window::onClose() {
+  // Never DefWindowProc's destruction: the main window ends the program
+  // and goes away at shutdown; another window only hides.
+  if (form_.nativeCloseRequested()) ShowWindow(handle_, SW_HIDE);
+  return 0;
+}
+
+LRESULT Win32Window::onActivate(WPARAM wParam, LPARAM lParam) {
+  const WORD state = LOWORD(wParam);
+  const bool minimized = HIWORD(wParam) != 0;
+  if (state == WA_INACTIVE) {
+    rememberFocus();
+    return DefWindowProcW(handle_, WM_ACTIVATE, wParam, lParam);
+  }
+  if (minimized) return DefWindowProcW(handle_, WM_ACTIVATE, wParam, lParam);
+  // Becoming active again gives the focus back to the control that had
+  // it, which is not entering it anew.
+  if (lastFocus_ != nullptr) {
+    restoreFocus();
+    return 0;
+  }
+  return DefWindowProcW(handle_, WM_ACTIVATE, wParam, lParam);
+}
+
+LRESULT Win32Window::onSetFocus() {
+  restoreFocus();
+  return 0;
+}
+
+LRESULT Win32Window::onSettingChange(WPARAM wParam, LPARAM lParam) {
+  // Whatever the setting: the program's action runs between two handlers.
+  if (Application != nullptr) Application->SettingsChanged();
+  return DefWindowProcW(handle_, WM_SETTINGCHANGE, wParam, lParam);
+}
+
+LRESULT Win32Window::onDpiChanged(WPARAM /*wParam*/, LPARAM lParam) {
+  // The stored 96-DPI layout scaled once more, to the new monitor.
+  const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+  SetWindowPos(handle_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+               suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+  font();
+  applyFont();
+  return 0;
+}
+
+LRESULT Win32Window::onColorStatic(WPARAM wParam, LPARAM /*lParam*/) {
+  // The label has no background of its own: the window's shows through.
+  auto* context = reinterpret_cast<HDC>(wParam);
+  SetBkMode(context, TRANSPARENT);
+  SetTextColor(context, GetSysColor(COLOR_WINDOWTEXT));
+  return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+}
+
+}  // namespace toolkit::win32
