@@ -210,8 +210,8 @@ int describeWindow(const std::wstring& caption) {
   } else {
     RECT ownerBounds{};
     GetWindowRect(owner, &ownerBounds);
-    const bool seen = IsWindowVisible(owner) != 0 && ownerBounds.right > ownerBounds.left &&
-                      ownerBounds.bottom > ownerBounds.top;
+    const bool seen =
+        IsWindowVisible(owner) != 0 && ownerBounds.right > ownerBounds.left && ownerBounds.bottom > ownerBounds.top;
     say("owner=" + oneLine(windowText(owner)) + (seen ? " seen" : " unseen"));
   }
   return 0;
