@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds the library and its tests for 64-bit Windows with MinGW-w64 and runs
-# them under Wine: every test program once, then the regional settings test
-# under several user locales, each with the separators that locale must give.
-# Installs nothing: scripts/deps.sh lists the cross compiler and Wine.
+# Builds the library, its tests, the program kmw417.exe and the toolkit's
+# tests for 64-bit Windows with MinGW-w64 and runs them under Wine: every
+# test program once (the toolkit's GUI tests on a private X server), then
+# the regional settings test under several user locales, each with the
+# separators that locale must give. Installs nothing: scripts/deps.sh lists
+# the cross compiler, Wine and Xvfb.
 # Exits non-zero when any build step or test fails.
 #   scripts/windows-tests.sh [build directory, default build/mingw]
 set -euo pipefail
@@ -10,6 +12,7 @@ cd "$(dirname "$0")/.."
 
 build=${1:-build/mingw}
 jobs=$(nproc)
+if [ "$jobs" -gt 8 ]; then jobs=8; fi
 
 wine=/usr/lib/wine/wine64
 if [ ! -x "$wine" ]; then
@@ -19,22 +22,31 @@ if [ -z "$wine" ]; then
   echo "windows-tests: wine64 is not installed (scripts/deps.sh test installs it)" >&2
   exit 1
 fi
+wineserver="$(dirname "$wine")/wineserver"
+if [ ! -x "$wineserver" ]; then wineserver=$(command -v wineserver || true); fi
 if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
   echo "windows-tests: the MinGW-w64 cross compiler is not installed (scripts/deps.sh test installs it)" >&2
   exit 1
 fi
+if ! command -v Xvfb >/dev/null; then
+  echo "windows-tests: Xvfb is not installed (scripts/deps.sh test installs it)" >&2
+  exit 1
+fi
 
-# A Wine prefix of our own, gone afterwards; console programs need no
-# display, and the prompts to install Mono and Gecko are switched off.
-WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/kmw417-wine-XXXXXX")
+# A Wine prefix and an X server of our own, both gone afterwards; the
+# prompts to install Mono and Gecko are switched off.
+work=$(mktemp -d "${TMPDIR:-/tmp}/kmw417-windows-XXXXXX")
+WINEPREFIX="$work/prefix"
 export WINEPREFIX
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
-unset DISPLAY WAYLAND_DISPLAY
+unset WAYLAND_DISPLAY
+xvfb_pid=
 cleanup() {
-  # Stops only the Wine server of this prefix.
-  "$(dirname "$wine")/wineserver" -k >/dev/null 2>&1 || wineserver -k >/dev/null 2>&1 || true
-  rm -rf "$WINEPREFIX"
+  # Stops only the Wine server of this prefix and our own X server.
+  if [ -n "$wineserver" ]; then "$wineserver" -k >/dev/null 2>&1 || true; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
 }
 trap cleanup EXIT
 
@@ -42,7 +54,7 @@ echo "== Configuring and building for Windows in $build"
 cmake -S . -B "$build" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=Debug \
-  -DKMW417_BUILD_APP=OFF -DKMW417_BUILD_BENCHMARKS=OFF -DKMW417_BUILD_FUZZERS=OFF
+  -DKMW417_BUILD_BENCHMARKS=OFF -DKMW417_BUILD_FUZZERS=OFF
 failures=0
 # Builds whatever builds, so that one broken program still leaves the others
 # tested; the broken build counts as a failure.
@@ -51,10 +63,50 @@ if ! cmake --build "$build" -j "$jobs" -- -k 0; then
   failures=$((failures + 1))
 fi
 
-echo "== Preparing the Wine prefix"
-LC_ALL=en_US.UTF-8 LANG=en_US.UTF-8 "$wine" wineboot --init >/dev/null 2>&1 || true
+echo "== kmw417.exe: a GUI program that needs no DLL beside it"
+exe="$build/app/kmw417.exe"
+if [ -f "$exe" ]; then
+  headers=$(x86_64-w64-mingw32-objdump -p "$exe")
+  if ! grep -q 'Subsystem.*(Windows GUI)' <<<"$headers"; then
+    echo "windows-tests: $exe is not a GUI program" >&2
+    failures=$((failures + 1))
+  fi
+  # The system's own DLLs only: MinGW's run-time DLLs (libstdc++, libgcc,
+  # libwinpthread) would have to ship beside it.
+  dlls=$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers")
+  mapfile -t dll_list <<<"$dlls"
+  printf '   %s\n' "${dll_list[@]}"
+  if grep -qi '^lib' <<<"$dlls"; then
+    echo "windows-tests: $exe needs DLLs that Windows does not have" >&2
+    failures=$((failures + 1))
+  fi
+else
+  echo "windows-tests: $exe was not built" >&2
+  failures=$((failures + 1))
+fi
 
-echo "== Library tests under Wine (user locale en_US)"
+echo "== Starting a private X server and preparing the Wine prefix"
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+if [ ! -s "$work/display" ]; then
+  echo "windows-tests: Xvfb did not start" >&2
+  cat "$work/xvfb.log" >&2
+  exit 1
+fi
+DISPLAY=":$(head -n1 "$work/display")"
+export DISPLAY
+LC_ALL=en_US.UTF-8 LANG=en_US.UTF-8 "$wine" wineboot --init >/dev/null 2>&1 || true
+# Without a window manager, Wine waits two seconds for one each time it
+# hides a managed window; the tests' windows are left unmanaged instead.
+"$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
+
+echo "== Library and toolkit tests under Wine (user locale en_US)"
 # The settings test needs its expectations and runs below, once per locale.
 if ! LC_ALL=en_US.UTF-8 LANG=en_US.UTF-8 \
   ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$jobs" \

@@ -56,9 +56,25 @@ void centreOnScreen(HWND dialog) {
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// Esc in a dialog without a Cancel button comes as IDCANCEL from no
+// control, which some task dialog implementations ignore even when the
+// dialog may be cancelled; the close command they all honour.
+LRESULT CALLBACK escapeAsClose(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR /*id*/,
+                               DWORD_PTR /*data*/) {
+  if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL && lParam == 0) {
+    PostMessageW(dialog, WM_CLOSE, 0, 0);
+    return 0;
+  }
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(dialog, escapeAsClose, 1);
+  return DefSubclassProc(dialog, message, wParam, lParam);
+}
+
 HRESULT CALLBACK taskDialogCallback(HWND dialog, UINT notification, WPARAM /*wParam*/, LPARAM /*lParam*/,
-                                    LONG_PTR /*data*/) {
-  if (notification == TDN_CREATED) centreOnScreen(dialog);
+                                    LONG_PTR withoutCancel) {
+  if (notification == TDN_CREATED) {
+    centreOnScreen(dialog);
+    if (withoutCancel != 0) SetWindowSubclass(dialog, escapeAsClose, 1, 0);
+  }
   return S_OK;
 }
 
@@ -83,6 +99,7 @@ bool runTaskDialog(TaskDialogIndirectFunction taskDialog, const DialogRequest& r
   config.pButtons = buttons;
   config.nDefaultButton = IDOK;
   config.pfCallback = taskDialogCallback;
+  config.lpCallbackData = error ? 0 : 1;
 
   int pressed = 0;
   if (FAILED(taskDialog(&config, &pressed, nullptr, nullptr))) return !error;

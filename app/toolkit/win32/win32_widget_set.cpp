@@ -156,7 +156,10 @@ bool Win32WidgetSet::showDialog(const DialogRequest& request) {
   // The owner: the program's active window, else the main window, else the
   // application window, on which a dialog before the main window stands
   // on its own.
+  // The application window is active only when nothing else is: it
+  // counts as no window.
   HWND active = GetActiveWindow();
+  if (active == applicationWindow_ || (active != nullptr && IsWindowVisible(active) == FALSE)) active = nullptr;
   HWND owner = active;
   if (owner == nullptr && mainWindow_ != nullptr) owner = mainWindow_->handle();
   if (owner == nullptr) owner = applicationWindow_;

@@ -1,0 +1,184 @@
+// The core tests' driver on the Qt widget set, on Qt's offscreen platform:
+// keys and clicks through QTest to the window, message boxes answered as
+// a user answers them.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+#include "support/qt_test_ui.h"
+#include "toolkit/application.h"
+#include "toolkit/qt/qt_text.h"
+#include "toolkit/qt/qt_window.h"
+#include "ui_driver.h"
+
+namespace ui {
+
+namespace {
+
+using testing_support::qt;
+
+std::unique_ptr<QObject> laterContext = std::make_unique<QObject>();
+
+QWindow* keyTarget() {
+  if (QWindow* focus = QGuiApplication::focusWindow()) return focus;
+  QWidget* active = QApplication::activeWindow();
+  return active != nullptr ? active->windowHandle() : nullptr;
+}
+
+QAbstractButton* buttonCaptioned(QMessageBox& box, const QString& caption) {
+  for (QAbstractButton* button : box.buttons()) {
+    if (button->text() == caption) return button;
+  }
+  return nullptr;
+}
+
+SeenDialog describe(QMessageBox& box) {
+  SeenDialog seen;
+  seen.caption = toolkit::qt::toUtf8(box.windowTitle());
+  seen.text = toolkit::qt::toUtf8(box.text());
+  seen.errorIcon = box.icon() == QMessageBox::Critical;
+  seen.anyIcon = box.icon() != QMessageBox::NoIcon;
+  for (QAbstractButton* button : box.buttons()) seen.buttons.push_back(toolkit::qt::toUtf8(button->text()));
+  if (box.defaultButton() != nullptr) seen.defaultButton = toolkit::qt::toUtf8(box.defaultButton()->text());
+  seen.owner = toolkit::qt::formOf(box.parentWidget());
+  const QPoint offset = box.frameGeometry().center() - box.screen()->geometry().center();
+  seen.centredOnScreen = offset.manhattanLength() <= 2;
+  // Application-modal: no other window of the program takes input.
+  seen.otherWindowsDisabled = box.windowModality() == Qt::ApplicationModal;
+  return seen;
+}
+
+void give(QMessageBox& box, Answer answer) {
+  switch (answer) {
+    case Answer::ClickOk:
+      QTest::mouseClick(buttonCaptioned(box, QStringLiteral("&OK")), Qt::LeftButton);
+      break;
+    case Answer::ClickCancel:
+      QTest::mouseClick(buttonCaptioned(box, QStringLiteral("Cancel")), Qt::LeftButton);
+      break;
+    case Answer::Enter:
+      QTest::keyClick(&box, Qt::Key_Return);
+      break;
+    case Answer::Escape:
+      QTest::keyClick(&box, Qt::Key_Escape);
+      break;
+    case Answer::CloseButton:
+      // What the window manager's close request turns into.
+      box.close();
+      break;
+  }
+}
+
+}  // namespace
+
+struct DialogAnswerer::State {
+  std::vector<Answer> answers;
+  std::function<void()> whileOpen;
+  std::vector<SeenDialog>* seen = nullptr;
+  std::size_t next = 0;
+  QObject context;
+
+  void schedule() {
+    if (next >= answers.size()) return;
+    // The timers die with the state, so an answerer that outlives its
+    // dialogs stops looking.
+    QTimer::singleShot(10, &context, [this] { poll(); });
+  }
+
+  void poll() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) {
+      schedule();
+      return;
+    }
+    seen->push_back(describe(*box));
+    if (whileOpen) whileOpen();
+    give(*box, answers[next++]);
+    schedule();
+  }
+};
+
+DialogAnswerer::DialogAnswerer(std::vector<Answer> answers, std::function<void()> whileOpen) : state_(new State) {
+  state_->answers = std::move(answers);
+  state_->whileOpen = std::move(whileOpen);
+  state_->seen = &seen;
+  state_->schedule();
+}
+
+DialogAnswerer::~DialogAnswerer() { delete state_; }
+
+void showAndActivate(toolkit::TForm& form) {
+  form.Show();
+  qt(&form)->activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(qt(&form)));
+}
+
+bool isActive(const toolkit::TForm& form) {
+  return QApplication::activeWindow() == qt(const_cast<toolkit::TForm*>(&form));
+}
+
+void type(std::string_view characters) {
+  for (char c : characters) QTest::keyClick(keyTarget(), c);
+}
+
+void press(Key key) {
+  switch (key) {
+    case Key::Tab:
+      QTest::keyClick(keyTarget(), Qt::Key_Tab);
+      break;
+    case Key::ShiftTab:
+      QTest::keyClick(keyTarget(), Qt::Key_Tab, Qt::ShiftModifier);
+      break;
+    case Key::Enter:
+      QTest::keyClick(keyTarget(), Qt::Key_Return);
+      break;
+    case Key::Space:
+      QTest::keyClick(keyTarget(), Qt::Key_Space);
+      break;
+    case Key::Backspace:
+      QTest::keyClick(keyTarget(), Qt::Key_Backspace);
+      break;
+    case Key::End:
+      QTest::keyClick(keyTarget(), Qt::Key_End);
+      break;
+  }
+}
+
+void click(toolkit::TControl& control) { testing_support::clickOn(qt(&control)); }
+
+void requestClose(toolkit::TForm& form) { qt(&form)->close(); }
+
+void notifySettingsChange(toolkit::TForm& form) {
+  QEvent notification(QEvent::LocaleChange);
+  QCoreApplication::sendEvent(qt(&form), &notification);
+}
+
+void later(std::function<void()> call) { QTimer::singleShot(0, laterContext.get(), std::move(call)); }
+
+void forgetLater() { laterContext = std::make_unique<QObject>(); }
+
+void settle() { QTest::qWait(20); }
+
+std::string selectedText(toolkit::TEdit& edit) { return toolkit::qt::toUtf8(qt(&edit)->selectedText()); }
+
+bool hasFocus(toolkit::TControl& control) { return qt(&control)->hasFocus(); }
+
+bool anyFormVisible() { return testing_support::anyFormVisible(); }
+
+}  // namespace ui
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,628 @@
+// The toolkit's core as a user meets it, on whichever widget set this test
+// program is linked with: forms built from stored layouts, the change
+// events they must not raise, focus and tab order, the event loop and its
+// end, both dialogs, the default error report and its outcomes, and the
+// settings-change rule. The same cases run against every widget set.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/test_application.h"
+#include "support/test_form.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/toolkit_errors.h"
+#include "ui_driver.h"
+
+namespace {
+
+using testing_support::raise;
+using testing_support::TestApplication;
+using testing_support::TTestForm;
+using ui::Answer;
+using ui::DialogAnswerer;
+
+const std::string kTail = "\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.";
+
+class ToolkitCore : public ::testing::Test {
+ protected:
+  void SetUp() override { app_ = std::make_unique<TestApplication>(); }
+  void TearDown() override {
+    ui::forgetLater();
+    app_.reset();
+  }
+
+  TTestForm* shownForm() {
+    TTestForm* form = app_->createTestForm();
+    ui::showAndActivate(*form);
+    return form;
+  }
+
+  std::unique_ptr<TestApplication> app_;
+};
+
+// --- stored layouts
+
+TEST_F(ToolkitCore, StoredLayoutIsAppliedAndBound) {
+  TTestForm* form = app_->createTestForm();
+  ASSERT_NE(form, nullptr);
+  // FormCreate ran once, and the reference already named the new window.
+  EXPECT_EQ(form->log, (std::vector<std::string>{"create", "create done"}));
+  EXPECT_EQ(form->referenceDuringCreate, form);
+  EXPECT_EQ(form->Name(), "TestForm1");
+  EXPECT_EQ(form->Caption(), "stored caption");
+  EXPECT_EQ(form->ClientRect(), (toolkit::Rect{40, 60, 300, 200}));
+  ASSERT_TRUE(form->edText && form->lbResult && form->buAction && form->meNotes);
+  EXPECT_EQ(form->edText->Text(), "initial");
+  EXPECT_EQ(form->buAction->Caption(), "Action");
+  EXPECT_EQ(form->buAction->BoundsRect(), (toolkit::Rect{180, 10, 100, 25}));
+  EXPECT_EQ(form->meNotes->Lines().Count(), 2);
+  EXPECT_EQ(form->meNotes->Lines().Strings(1), "two");
+  // The edit keeps its place and width; its height follows the font.
+  const toolkit::Rect edit = form->edText->BoundsRect();
+  EXPECT_EQ(edit.left, 10);
+  EXPECT_EQ(edit.top, 10);
+  EXPECT_EQ(edit.width, 90);
+  EXPECT_GT(edit.height, 10);
+  // The auto-sized label fits its caption from its stored corner on.
+  const toolkit::Rect label = form->lbResult->BoundsRect();
+  EXPECT_EQ(label.left, 10);
+  EXPECT_EQ(label.top, 50);
+  EXPECT_GT(label.width, 5);
+  EXPECT_GT(label.height, 5);
+  // The controls exist in stored order.
+  ASSERT_EQ(form->controls().size(), std::size_t{4});
+  EXPECT_EQ(form->controls()[2]->Name(), "meNotes");
+  EXPECT_EQ(form->FindControl("BUACTION"), form->buAction);
+}
+
+class LayoutLookup : public ToolkitCore, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LayoutLookup, IgnoresLetterCase) {
+  const toolkit::StoredLayout layout = testing_support::testFormLayout(GetParam());
+  toolkit::LayoutList store;
+  store.add(layout);
+  (*app_)->SetLayoutStore(store);
+  EXPECT_NE(app_->createTestForm()->edText, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(StoredNames, LayoutLookup, ::testing::Values("TTESTFORM", "ttestform", "TTestForm"));
+
+TEST_F(ToolkitCore, MissingLayoutFailsAndResetsTheReference) {
+  const toolkit::LayoutList empty;
+  (*app_)->SetLayoutStore(empty);
+  try {
+    app_->createTestForm();
+    FAIL() << "no error";
+  } catch (const toolkit::EResNotFound& error) {
+    EXPECT_EQ(error.kind(), "EResNotFound");
+    EXPECT_STREQ(error.what(),
+                 "Form resource TTestForm not found. For resourceless forms CreateNew constructor must be used. See "
+                 "the global variable RequireDerivedFormResource.");
+  }
+  EXPECT_EQ(TTestForm::reference, nullptr);
+  EXPECT_EQ((*app_)->MainForm(), nullptr);
+  EXPECT_TRUE((*app_)->Forms().empty());
+}
+
+struct LayoutFault {
+  const char* name;
+  void (*apply)(toolkit::StoredControl& edit);
+};
+
+class FaultyLayout : public ToolkitCore, public ::testing::WithParamInterface<LayoutFault> {};
+
+TEST_P(FaultyLayout, FailsWithAReadError) {
+  toolkit::StoredLayout layout = testing_support::testFormLayout();
+  GetParam().apply(layout.controls[0]);
+  toolkit::LayoutList store;
+  store.add(layout);
+  (*app_)->SetLayoutStore(store);
+  EXPECT_THROW(app_->createTestForm(), toolkit::EReadError);
+  EXPECT_EQ(TTestForm::reference, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FaultyLayout,
+    ::testing::Values(LayoutFault{"UnknownProperty",
+                                  [](toolkit::StoredControl& edit) {
+                                    edit.properties.push_back({"Colour", 3});
+                                  }},
+                      LayoutFault{"UnknownHandler",
+                                  [](toolkit::StoredControl& edit) {
+                                    edit.properties.push_back({"OnChange", toolkit::HandlerName{"NoSuchHandler"}});
+                                  }},
+                      LayoutFault{"UnknownControlClass",
+                                  [](toolkit::StoredControl& edit) { edit.className = "TTrackBar"; }},
+                      LayoutFault{"MemberOfAnotherType",
+                                  [](toolkit::StoredControl& edit) {
+                                    edit.className = "TLabel";
+                                    edit.properties.resize(4);
+                                  }},
+                      LayoutFault{"ValueOfTheWrongType",
+                                  [](toolkit::StoredControl& edit) {
+                                    edit.properties.push_back({"Width", "wide"});
+                                  }}),
+    [](const ::testing::TestParamInfo<LayoutFault>& info) { return std::string(info.param.name); });
+
+// --- change events, focus, keys and clicks
+
+TEST_F(ToolkitCore, ChangeEventsOnlyAfterLoadingAndWindowCreation) {
+  TTestForm* form = shownForm();
+  // Neither the stored text nor the native window raised a change.
+  EXPECT_EQ(form->log, (std::vector<std::string>{"create", "create done"}));
+  // The first key replaces the selected text; every change raises one event.
+  form->focusFirstControl();
+  ui::type("ab");
+  ui::press(ui::Key::Backspace);
+  form->edText->SetText("by code");
+  EXPECT_EQ(form->log,
+            (std::vector<std::string>{"create", "create done", "change:a", "change:ab", "change:a", "change:by code"}));
+}
+
+TEST_F(ToolkitCore, FirstFormIsTheMainFormWithItsNativeWindowHidden) {
+  TTestForm* first = app_->createTestForm();
+  TTestForm* second = app_->createTestForm();
+  EXPECT_NE(first, second);
+  EXPECT_EQ((*app_)->MainForm(), first);
+  EXPECT_TRUE(first->native().handleCreated());
+  EXPECT_FALSE(first->Visible());
+  EXPECT_FALSE(second->native().handleCreated());
+}
+
+TEST_F(ToolkitCore, WindowsAreDestroyedLastCreatedFirst) {
+  std::vector<std::string> gone;
+  TTestForm* first = app_->createTestForm();
+  TTestForm* second = app_->createTestForm();
+  first->SetName("first");
+  second->SetName("second");
+  first->onDestroy = [&gone](const std::string& name) { gone.push_back(name); };
+  second->onDestroy = first->onDestroy;
+  (*app_)->DestroyForms();
+  EXPECT_EQ(gone, (std::vector<std::string>{"second", "first"}));
+  EXPECT_EQ((*app_)->MainForm(), nullptr);
+}
+
+TEST_F(ToolkitCore, RunShowsTheWindowFocusedAndClosingEndsTheLoop) {
+  TTestForm* form = app_->createTestForm();
+  bool checked = false;
+  ui::later([&] {
+    ui::settle();
+    EXPECT_TRUE(form->Visible());
+    EXPECT_EQ(form->ClientRect(), (toolkit::Rect{40, 60, 300, 200}));
+    // The first control in tab order has the focus with its text selected.
+    EXPECT_EQ(form->FocusedControl(), form->edText);
+    EXPECT_EQ(ui::selectedText(*form->edText), "initial");
+    // The tab order is the stored one, not the order of creation, both ways.
+    ui::press(ui::Key::Tab);
+    EXPECT_EQ(form->FocusedControl(), form->buAction);
+    ui::press(ui::Key::Tab);
+    EXPECT_EQ(form->FocusedControl(), form->meNotes);
+    ui::press(ui::Key::ShiftTab);
+    EXPECT_EQ(form->FocusedControl(), form->buAction);
+    ui::press(ui::Key::Tab);
+    ui::press(ui::Key::Tab);
+    // Back into the edit by keyboard: the whole text is selected again.
+    EXPECT_EQ(form->FocusedControl(), form->edText);
+    EXPECT_EQ(ui::selectedText(*form->edText), "initial");
+    checked = true;
+    ui::requestClose(*form);
+  });
+  (*app_)->Run();
+  EXPECT_TRUE(checked);
+  EXPECT_TRUE((*app_)->Terminated());
+  // Closing ended the program; the window stays until shutdown.
+  EXPECT_TRUE(form->Visible());
+  EXPECT_EQ((*app_)->ExitStatus(), 0);
+  EXPECT_FALSE(app_->endedWith.has_value());
+}
+
+TEST_F(ToolkitCore, ButtonsRunTheirHandlerOnClickEnterAndSpace) {
+  TTestForm* form = shownForm();
+  ui::click(*form->buAction);
+  EXPECT_TRUE(ui::hasFocus(*form->buAction));
+  ui::press(ui::Key::Space);
+  ui::press(ui::Key::Enter);
+  EXPECT_EQ(std::count(form->log.begin(), form->log.end(), std::string("click")), 3);
+}
+
+TEST_F(ToolkitCore, AClickInTheEditPlacesTheCaretWithoutSelecting) {
+  TTestForm* form = shownForm();
+  ui::click(*form->buAction);
+  ui::click(*form->edText);
+  EXPECT_EQ(form->FocusedControl(), form->edText);
+  EXPECT_EQ(ui::selectedText(*form->edText), "");
+}
+
+TEST_F(ToolkitCore, FocusGivenBackAfterADialogKeepsTheCaret) {
+  TTestForm* form = shownForm();
+  form->focusFirstControl();
+  ui::press(ui::Key::End);
+  form->failInChange = [] { toolkit::ShowMessage("from the edit"); };
+  {
+    DialogAnswerer answerer({Answer::ClickOk});
+    ui::type("x");
+    ASSERT_EQ(answerer.seen.size(), std::size_t{1});
+  }
+  form->failInChange = nullptr;
+  ui::settle();
+  EXPECT_TRUE(ui::isActive(*form));
+  EXPECT_EQ(form->FocusedControl(), form->edText);
+  // Not entered anew: nothing is selected, and Backspace takes one
+  // character.
+  EXPECT_EQ(ui::selectedText(*form->edText), "");
+  ui::press(ui::Key::Backspace);
+  EXPECT_EQ(form->edText->Text(), "initial");
+}
+
+TEST_F(ToolkitCore, MemoTakesEnterAsANewLineAndTabMovesOn) {
+  TTestForm* form = shownForm();
+  form->focusFirstControl();
+  ui::press(ui::Key::Tab);
+  ui::press(ui::Key::Tab);
+  ASSERT_EQ(form->FocusedControl(), form->meNotes);
+  // No auto-select in the memo: the caret is at the start.
+  ui::type("0");
+  ui::press(ui::Key::End);
+  ui::press(ui::Key::Enter);
+  ui::type("3");
+  EXPECT_EQ(form->meNotes->Text(), "0one\n3\ntwo");
+  ui::press(ui::Key::Tab);
+  EXPECT_EQ(form->FocusedControl(), form->edText);
+  toolkit::TMemoLines& lines = form->meNotes->Lines();
+  lines.Clear();
+  EXPECT_EQ(lines.Count(), 0);
+  lines.Add("first");
+  lines.Add("");
+  lines.Add("third");
+  EXPECT_EQ(form->meNotes->Text(), "first\n\nthird");
+  EXPECT_THROW(lines.Strings(3), std::out_of_range);
+}
+
+TEST_F(ToolkitCore, EditHasNoLengthLimit) {
+  TTestForm* form = shownForm();
+  const std::string longText(40000, '7');
+  form->edText->SetText(longText);
+  EXPECT_EQ(form->edText->Text(), longText);
+}
+
+TEST_F(ToolkitCore, TextsCrossAsUtf8) {
+  TTestForm* form = shownForm();
+  const std::string text =
+      "Gr\xc3\xbc\xc3\x9f"
+      "e \xe2\x82\xac \xf0\x9f\x98\x80";
+  form->edText->SetText(text);
+  form->lbResult->SetCaption(text);
+  EXPECT_EQ(form->edText->Text(), text);
+  EXPECT_EQ(form->lbResult->Caption(), text);
+}
+
+// --- the dialogs
+
+struct LineBreakCase {
+  const char* name;
+  const char* text;
+  const char* shown;
+};
+
+class MessageLineBreaks : public ToolkitCore, public ::testing::WithParamInterface<LineBreakCase> {};
+
+TEST_P(MessageLineBreaks, AreNormalised) {
+  DialogAnswerer answerer({Answer::ClickOk});
+  toolkit::ShowMessage(GetParam().text);
+  ASSERT_EQ(answerer.seen.size(), std::size_t{1});
+  EXPECT_EQ(answerer.seen[0].text, GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Breaks, MessageLineBreaks,
+    ::testing::Values(LineBreakCase{"Cr", "a\rb", "a\nb"}, LineBreakCase{"Lf", "a\nb", "a\nb"},
+                      LineBreakCase{"CrLf", "a\r\nb", "a\nb"}, LineBreakCase{"LfCr", "a\n\rb", "a\nb"},
+                      LineBreakCase{"CrCr", "a\r\rb", "a\n\nb"}, LineBreakCase{"LfLf", "a\n\nb", "a\n\nb"},
+                      LineBreakCase{"CrLfCrLf", "a\r\n\r\nb", "a\n\nb"}, LineBreakCase{"None", "plain", "plain"}),
+    [](const ::testing::TestParamInfo<LineBreakCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ToolkitCore, MessageDialogAsShown) {
+  TTestForm* form = shownForm();
+  DialogAnswerer answerer({Answer::ClickOk});
+  toolkit::ShowMessage("Version 16 May 16");
+  ASSERT_EQ(answerer.seen.size(), std::size_t{1});
+  const ui::SeenDialog& seen = answerer.seen[0];
+  EXPECT_EQ(seen.caption, "toolkit_core_test");
+  EXPECT_EQ(seen.text, "Version 16 May 16");
+  EXPECT_FALSE(seen.anyIcon);
+  EXPECT_EQ(seen.buttons, std::vector<std::string>{"&OK"});
+  EXPECT_EQ(seen.defaultButton, "&OK");
+  EXPECT_EQ(seen.owner, form);
+  EXPECT_TRUE(seen.centredOnScreen);
+  EXPECT_TRUE(seen.otherWindowsDisabled);
+}
+
+TEST_F(ToolkitCore, EmptyMessageShowsOnlyCaptionAndButton) {
+  DialogAnswerer answerer({Answer::Enter});
+  toolkit::ShowMessage("");
+  ASSERT_EQ(answerer.seen.size(), std::size_t{1});
+  EXPECT_EQ(answerer.seen[0].text, "");
+  EXPECT_EQ(answerer.seen[0].buttons.size(), std::size_t{1});
+}
+
+struct AnswerCase {
+  const char* name;
+  Answer answer;
+  bool ok;
+};
+
+class MessageDialogClosing : public ToolkitCore, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(MessageDialogClosing, EveryWayReturns) {
+  TTestForm* form = shownForm();
+  DialogAnswerer answerer({GetParam().answer});
+  toolkit::ShowMessage("close me");
+  EXPECT_EQ(answerer.seen.size(), std::size_t{1});
+  ui::settle();
+  EXPECT_TRUE(ui::isActive(*form));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, MessageDialogClosing,
+                         ::testing::Values(AnswerCase{"OkClicked", Answer::ClickOk, true},
+                                           AnswerCase{"Enter", Answer::Enter, true},
+                                           AnswerCase{"Escape", Answer::Escape, true},
+                                           AnswerCase{"CloseButton", Answer::CloseButton, true}),
+                         [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
+
+class ErrorDialogAnswers : public ToolkitCore, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(ErrorDialogAnswers, GiveOkOnlyForOk) {
+  shownForm();
+  DialogAnswerer answerer({GetParam().answer});
+  EXPECT_EQ(toolkit::ShowErrorDialog("m"), GetParam().ok);
+  EXPECT_EQ(answerer.seen.size(), std::size_t{1});
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ErrorDialogAnswers,
+                         ::testing::Values(AnswerCase{"OkClicked", Answer::ClickOk, true},
+                                           AnswerCase{"Enter", Answer::Enter, true},
+                                           AnswerCase{"CancelClicked", Answer::ClickCancel, false},
+                                           AnswerCase{"Escape", Answer::Escape, false},
+                                           AnswerCase{"CloseButton", Answer::CloseButton, false}),
+                         [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ToolkitCore, ErrorDialogAsShown) {
+  shownForm();
+  DialogAnswerer answerer({Answer::ClickOk});
+  EXPECT_TRUE(toolkit::ShowErrorDialog("a\r\nb\rc"));
+  ASSERT_EQ(answerer.seen.size(), std::size_t{1});
+  const ui::SeenDialog& seen = answerer.seen[0];
+  EXPECT_EQ(seen.caption, "toolkit_core_test");
+  EXPECT_EQ(seen.text, "a\nb\nc" + kTail);
+  EXPECT_TRUE(seen.errorIcon);
+  std::vector<std::string> buttons = seen.buttons;
+  std::sort(buttons.begin(), buttons.end());
+  EXPECT_EQ(buttons, (std::vector<std::string>{"&OK", "Cancel"}));
+  EXPECT_EQ(seen.defaultButton, "&OK");
+  EXPECT_TRUE(seen.centredOnScreen);
+  EXPECT_TRUE(seen.otherWindowsDisabled);
+}
+
+TEST_F(ToolkitCore, OwnerIsTheActiveWindowElseTheMainWindowElseNone) {
+  {
+    // No window yet: the dialog stands alone.
+    DialogAnswerer answerer({Answer::ClickOk});
+    toolkit::ShowMessage("alone");
+    ASSERT_EQ(answerer.seen.size(), std::size_t{1});
+    EXPECT_EQ(answerer.seen[0].owner, nullptr);
+  }
+  TTestForm* form = app_->createTestForm();
+  {
+    // A main window that is not active owns it.
+    DialogAnswerer answerer({Answer::ClickOk});
+    toolkit::ShowMessage("main");
+    ASSERT_EQ(answerer.seen.size(), std::size_t{1});
+    EXPECT_EQ(answerer.seen[0].owner, form);
+  }
+  ui::showAndActivate(*form);
+  TTestForm* second = shownForm();
+  {
+    DialogAnswerer answerer({Answer::ClickOk});
+    toolkit::ShowMessage("active");
+    ASSERT_EQ(answerer.seen.size(), std::size_t{1});
+    EXPECT_EQ(answerer.seen[0].owner, second);
+  }
+}
+
+// --- the default error report
+
+struct PointCase {
+  const char* name;
+  const char* message;
+  const char* shown;
+};
+
+class ErrorMessagePoint : public ToolkitCore, public ::testing::WithParamInterface<PointCase> {};
+
+TEST_P(ErrorMessagePoint, GetsOnePoint) {
+  TTestForm* form = shownForm();
+  const std::string message = GetParam().message;
+  form->failInClick = [message] { raise(message); };
+  DialogAnswerer answerer({Answer::ClickOk});
+  ui::click(*form->buAction);
+  ASSERT_EQ(answerer.seen.size(), std::size_t{1});
+  EXPECT_EQ(answerer.seen[0].text, GetParam().shown + kTail);
+  EXPECT_EQ(answerer.seen[0].caption, "toolkit_core_test");
+  EXPECT_TRUE(answerer.seen[0].errorIcon);
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, ErrorMessagePoint,
+                         ::testing::Values(PointCase{"NoPoint", "Floating point overflow", "Floating point overflow."},
+                                           PointCase{"Point", "Done.", "Done."},
+                                           PointCase{"TwoPointsKept", "Wait..", "Wait.."},
+                                           PointCase{"LineBreaks", "one\r\ntwo", "one\ntwo."},
+                                           PointCase{"Empty", "", ""}),
+                         [](const ::testing::TestParamInfo<PointCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ToolkitCore, OkAbandonsTheHandlerAndTheWindowStaysUsable) {
+  TTestForm* form = shownForm();
+  form->failInClick = [] { raise("boom"); };
+  {
+    DialogAnswerer answerer({Answer::ClickOk});
+    ui::click(*form->buAction);
+    ASSERT_EQ(answerer.seen.size(), std::size_t{1});
+  }
+  // What the handler did before the failure stays; what came after did
+  // not run.
+  EXPECT_EQ(form->log.back(), "click");
+  EXPECT_EQ(form->lbResult->Caption(), "clicked");
+  EXPECT_FALSE(app_->endedWith.has_value());
+  form->failInClick = nullptr;
+  ui::settle();
+  ui::click(*form->buAction);
+  EXPECT_EQ(form->log.back(), "click done");
+  EXPECT_FALSE((*app_)->Terminated());
+}
+
+class ErrorDialogEnd : public ToolkitCore, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(ErrorDialogEnd, EndsTheProgramWithTheErrorStatus) {
+  TTestForm* form = shownForm();
+  form->failInClick = [] { raise("boom"); };
+  {
+    DialogAnswerer answerer({GetParam().answer});
+    ui::click(*form->buAction);
+    ASSERT_EQ(answerer.seen.size(), std::size_t{1});
+  }
+  EXPECT_EQ(app_->endedWith, std::optional<int>(toolkit::kErrorExitStatus));
+  // No handler runs after the end, and reporting never set Terminated.
+  const std::size_t logged = form->log.size();
+  ui::click(*form->buAction);
+  form->edText->SetText("changed");
+  EXPECT_EQ(form->log.size(), logged);
+  EXPECT_FALSE((*app_)->Terminated());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ErrorDialogEnd,
+                         ::testing::Values(AnswerCase{"Cancel", Answer::ClickCancel, false},
+                                           AnswerCase{"Escape", Answer::Escape, false},
+                                           AnswerCase{"CloseButton", Answer::CloseButton, false}),
+                         [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ToolkitCore, ErrorsAfterTerminateAreDroppedWhileHandlersStillRun) {
+  TTestForm* form = shownForm();
+  form->failInClick = [] { raise("after the close"); };
+  (*app_)->Terminate();
+  // No dialog may open: the answerer would see it.
+  DialogAnswerer answerer({Answer::ClickOk});
+  ui::click(*form->buAction);
+  ui::settle();
+  EXPECT_EQ(form->log.back(), "click");
+  EXPECT_TRUE(answerer.seen.empty());
+  EXPECT_FALSE(app_->endedWith.has_value());
+}
+
+TEST_F(ToolkitCore, ErrorsBeforeInitializeAreDropped) {
+  app_.reset();
+  TestApplication fresh(TestApplication::Layouts::TestForm, false);
+  DialogAnswerer answerer({Answer::ClickOk});
+  try {
+    raise("too early");
+  } catch (...) {
+    fresh->HandleException(nullptr);
+  }
+  EXPECT_TRUE(answerer.seen.empty());
+  EXPECT_FALSE(fresh->Halted());
+}
+
+TEST_F(ToolkitCore, AnErrorWhileOneIsReportedEndsTheProgramAtOnce) {
+  TTestForm* form = shownForm();
+  form->failInClick = [] { raise("first"); };
+  form->failInChange = [] { raise("second"); };
+  std::optional<int> endedWhileOpen;
+  DialogAnswerer answerer({Answer::ClickOk}, [&] {
+    // A message delivered while the dialog is open fails in turn.
+    form->edText->SetText("meanwhile");
+    endedWhileOpen = app_->endedWith;
+  });
+  ui::click(*form->buAction);
+  ASSERT_EQ(answerer.seen.size(), std::size_t{1});
+  EXPECT_EQ(endedWhileOpen, std::optional<int>(toolkit::kErrorExitStatus));
+}
+
+class CreationHandlerError : public ToolkitCore, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(CreationHandlerError, IsShownBeforeAnyWindow) {
+  TTestForm::createFailure = [] { raise("in create"); };
+  bool windowVisible = true;
+  DialogAnswerer answerer({GetParam().answer}, [&] { windowVisible = ui::anyFormVisible(); });
+  TTestForm* form = app_->createTestForm();
+  TTestForm::createFailure = nullptr;
+  ASSERT_EQ(answerer.seen.size(), std::size_t{1});
+  EXPECT_EQ(answerer.seen[0].text, "in create." + kTail);
+  EXPECT_EQ(answerer.seen[0].owner, nullptr);
+  EXPECT_FALSE(windowVisible);
+  // Creation carried on as if the handler had returned.
+  EXPECT_EQ(form->log, std::vector<std::string>{"create"});
+  EXPECT_EQ((*app_)->MainForm(), form);
+
+  bool shown = false;
+  ui::later([&] {
+    shown = form->Visible();
+    ui::requestClose(*form);
+  });
+  (*app_)->Run();
+  if (GetParam().ok) {
+    EXPECT_FALSE(app_->endedWith.has_value());
+    EXPECT_TRUE(shown);
+  } else {
+    EXPECT_EQ(app_->endedWith, std::optional<int>(toolkit::kErrorExitStatus));
+    EXPECT_FALSE(form->Visible());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CreationHandlerError,
+                         ::testing::Values(AnswerCase{"Ok", Answer::ClickOk, true},
+                                           AnswerCase{"Cancel", Answer::ClickCancel, false}),
+                         [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
+
+// --- settings changes
+
+TEST_F(ToolkitCore, ASettingsNotificationRunsTheActionOnce) {
+  TTestForm* form = shownForm();
+  form->edText->SetText("typed");
+  EXPECT_EQ(app_->settingsChanges, 0);
+  ui::notifySettingsChange(*form);
+  EXPECT_EQ(app_->settingsChanges, 1);
+}
+
+TEST_F(ToolkitCore, ASettingsChangeWhileAHandlerWaitsTakesEffectAfterIt) {
+  TTestForm* form = shownForm();
+  int seenInHandler = -1;
+  form->failInClick = [&] {
+    toolkit::ShowMessage("waiting");
+    seenInHandler = app_->settingsChanges;
+  };
+  DialogAnswerer answerer({Answer::ClickOk}, [&] { ui::notifySettingsChange(*form); });
+  ui::click(*form->buAction);
+  ASSERT_EQ(answerer.seen.size(), std::size_t{1});
+  EXPECT_EQ(seenInHandler, 0);
+  EXPECT_EQ(app_->settingsChanges, 1);
+}
+
+// --- the title
+
+TEST(ToolkitTitle, IsTheFileNameWithoutExtension) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/opt/bin/calc.exe", "calc"}, {"/usr/bin/kmw417", "kmw417"}, {"/x/my.tool.v2.exe", "my.tool.v2"},
+      {"/x.y/run", "run"},           {"/home/u/.hidden", ""},       {"calc.exe", "calc"},
+  };
+  for (const auto& [path, title] : cases) EXPECT_EQ(toolkit::TitleFromExecutablePath(path), title) << path;
+#ifdef _WIN32
+  EXPECT_EQ(toolkit::TitleFromExecutablePath("C:\\Program Files\\KMW417\\kmw417.exe"), "kmw417");
+#endif
+}
+
+TEST_F(ToolkitCore, TitleNamesTheProgram) { EXPECT_EQ((*app_)->Title(), "toolkit_core_test"); }
+
+}  // namespace

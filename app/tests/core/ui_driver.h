@@ -1,0 +1,93 @@
+#pragma once
+
+// Driving the toolkit's real windows as a user and the system do, the same
+// way for every widget set: each widget set's test driver defines these
+// functions with its own native means (real key and mouse messages, the
+// system's close command and settings-change notification) and answers the
+// dialogs as a user answers them. The core's tests are written once
+// against this header.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "toolkit/controls.h"
+#include "toolkit/form.h"
+
+namespace ui {
+
+enum class Key { Tab, ShiftTab, Enter, Space, Backspace, End };
+
+// Ways a user closes a dialog.
+enum class Answer { ClickOk, ClickCancel, Enter, Escape, CloseButton };
+
+// What a user sees of a dialog.
+struct SeenDialog {
+  std::string caption;
+  // Lines separated by LF.
+  std::string text;
+  bool errorIcon = false;
+  bool anyIcon = false;
+  std::vector<std::string> buttons;
+  std::string defaultButton;
+  // Owned by the form's window; false when it stands on its own or is
+  // owned by an invisible window of the program.
+  const toolkit::TForm* owner = nullptr;
+  // Its centre is the screen's, within a pixel or two.
+  bool centredOnScreen = false;
+  // Every other window of the program takes no input while it is open.
+  bool otherWindowsDisabled = false;
+};
+
+// Answers the dialogs that open from now on, one after the other: each is
+// described into `seen` and closed with the next of `answers`; `whileOpen`
+// runs while each is open, before it is answered.
+class DialogAnswerer {
+ public:
+  explicit DialogAnswerer(std::vector<Answer> answers, std::function<void()> whileOpen = {});
+  ~DialogAnswerer();
+  DialogAnswerer(const DialogAnswerer&) = delete;
+  DialogAnswerer& operator=(const DialogAnswerer&) = delete;
+
+  std::vector<SeenDialog> seen;
+
+  // Used by the drivers.
+  struct State;
+
+ private:
+  State* state_;
+};
+
+// Shows the form and waits until it is the active window.
+void showAndActivate(toolkit::TForm& form);
+bool isActive(const toolkit::TForm& form);
+
+// Keys as the keyboard delivers them, to the control with the focus.
+void type(std::string_view characters);
+void press(Key key);
+
+// A mouse click at the middle of the control.
+void click(toolkit::TControl& control);
+
+// The system's request to close the window (its close button).
+void requestClose(toolkit::TForm& form);
+
+// The system's notification that its settings changed.
+void notifySettingsChange(toolkit::TForm& form);
+
+// Runs `call` once the event loop runs again; forgetLater drops what has
+// not run yet.
+void later(std::function<void()> call);
+void forgetLater();
+
+// Delivers what is waiting, for a while.
+void settle();
+
+std::string selectedText(toolkit::TEdit& edit);
+bool hasFocus(toolkit::TControl& control);
+
+// Whether any of the program's form windows is visible.
+bool anyFormVisible();
+
+}  // namespace ui

@@ -1,0 +1,366 @@
+// The core tests' driver on the Win32 widget set, in-process: keys through
+// SendInput as the keyboard sends them, clicks and the close command as
+// the messages the system posts, the settings-change notification as the
+// system sends it, and task dialogs found among the program's top-level
+// windows (class #32770) and answered through their own buttons and keys.
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <map>
+#include <memory>
+
+#include "toolkit/application.h"
+#include "toolkit/win32/win32_text.h"
+#include "toolkit/win32/win32_widget_set.h"
+#include "ui_driver.h"
+
+namespace ui {
+
+namespace {
+
+using toolkit::win32::HandleOf;
+using toolkit::win32::narrow;
+using toolkit::win32::widen;
+using toolkit::win32::windowText;
+
+constexpr DWORD kSettleMilliseconds = 30;
+
+// Delivers the program's messages for a while, as its event loop would.
+void pump(DWORD milliseconds) {
+  const ULONGLONG until = GetTickCount64() + milliseconds;
+  do {
+    if (toolkit::Application != nullptr) {
+      toolkit::Application->widgetSet().deliverWaiting();
+    } else {
+      MSG message{};
+      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+      }
+    }
+    Sleep(1);
+  } while (GetTickCount64() < until);
+}
+
+void sendKey(WORD key, bool up, bool unicode = false, wchar_t character = 0) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = unicode ? 0 : key;
+  input.ki.wScan = unicode ? static_cast<WORD>(character) : static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+  input.ki.dwFlags = (up ? KEYEVENTF_KEYUP : 0) | (unicode ? KEYEVENTF_UNICODE : 0);
+  SendInput(1, &input, sizeof(input));
+}
+
+void tap(WORD key) {
+  sendKey(key, false);
+  sendKey(key, true);
+}
+
+std::wstring className(HWND window) {
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  return name;
+}
+
+const toolkit::TForm* formOf(HWND window) {
+  if (toolkit::Application == nullptr || window == nullptr) return nullptr;
+  for (const auto& form : toolkit::Application->Forms()) {
+    if (HandleOf(form->native()) == window) return form.get();
+  }
+  return nullptr;
+}
+
+struct Found {
+  HWND dialog = nullptr;
+};
+
+BOOL CALLBACK findDialog(HWND window, LPARAM found) {
+  if (className(window) == L"#32770" && IsWindowVisible(window) != FALSE) {
+    reinterpret_cast<Found*>(found)->dialog = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+struct Children {
+  std::vector<HWND> statics;
+  std::vector<HWND> buttons;
+};
+
+BOOL CALLBACK collectChild(HWND window, LPARAM children) {
+  auto* found = reinterpret_cast<Children*>(children);
+  if (IsWindowVisible(window) == FALSE) return TRUE;
+  const std::wstring kind = className(window);
+  if (kind == L"Static") found->statics.push_back(window);
+  if (kind == L"Button") found->buttons.push_back(window);
+  return TRUE;
+}
+
+struct OthersEnabled {
+  HWND dialog;
+  bool anyEnabled = false;
+};
+
+BOOL CALLBACK checkEnabled(HWND window, LPARAM state) {
+  auto* others = reinterpret_cast<OthersEnabled*>(state);
+  if (window != others->dialog && IsWindowVisible(window) != FALSE && IsWindowEnabled(window) != FALSE &&
+      className(window) != L"IME") {
+    others->anyEnabled = true;
+  }
+  return TRUE;
+}
+
+std::string withoutCr(std::string text) {
+  std::string result;
+  for (char c : text) {
+    if (c != '\r') result += c;
+  }
+  return result;
+}
+
+SeenDialog describe(HWND dialog) {
+  SeenDialog seen;
+  seen.caption = narrow(windowText(dialog));
+  Children children;
+  EnumChildWindows(dialog, collectChild, reinterpret_cast<LPARAM>(&children));
+  for (HWND item : children.statics) {
+    const LONG_PTR style = GetWindowLongPtrW(item, GWL_STYLE);
+    if ((style & SS_TYPEMASK) == SS_ICON) {
+      const auto icon = reinterpret_cast<HICON>(SendMessageW(item, STM_GETICON, 0, 0));
+      if (icon != nullptr) {
+        seen.anyIcon = true;
+        // The standard error icon is the system's IDI_ERROR.
+        seen.errorIcon = true;
+      }
+      continue;
+    }
+    const std::string text = withoutCr(narrow(windowText(item)));
+    if (text.empty()) continue;
+    if (!seen.text.empty()) seen.text += '\n';
+    seen.text += text;
+  }
+  for (HWND button : children.buttons) {
+    const std::string caption = narrow(windowText(button));
+    seen.buttons.push_back(caption);
+    const LRESULT code = SendMessageW(button, WM_GETDLGCODE, 0, 0);
+    if ((code & DLGC_DEFPUSHBUTTON) != 0) seen.defaultButton = caption;
+  }
+  seen.owner = formOf(GetWindow(dialog, GW_OWNER));
+  RECT box{};
+  GetWindowRect(dialog, &box);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  GetMonitorInfoW(MonitorFromWindow(dialog, MONITOR_DEFAULTTONEAREST), &monitor);
+  const RECT& screen = monitor.rcMonitor;
+  const long dx = (box.left + box.right) - (screen.left + screen.right);
+  const long dy = (box.top + box.bottom) - (screen.top + screen.bottom);
+  seen.centredOnScreen = dx >= -4 && dx <= 4 && dy >= -4 && dy <= 4;
+  OthersEnabled others{dialog};
+  EnumThreadWindows(GetCurrentThreadId(), checkEnabled, reinterpret_cast<LPARAM>(&others));
+  seen.otherWindowsDisabled = !others.anyEnabled;
+  return seen;
+}
+
+HWND buttonCaptioned(HWND dialog, const std::string& caption) {
+  Children children;
+  EnumChildWindows(dialog, collectChild, reinterpret_cast<LPARAM>(&children));
+  for (HWND button : children.buttons) {
+    if (narrow(windowText(button)) == caption) return button;
+  }
+  return nullptr;
+}
+
+void give(HWND dialog, Answer answer) {
+  switch (answer) {
+    case Answer::ClickOk:
+      PostMessageW(buttonCaptioned(dialog, "&OK"), BM_CLICK, 0, 0);
+      break;
+    case Answer::ClickCancel:
+      PostMessageW(buttonCaptioned(dialog, "Cancel"), BM_CLICK, 0, 0);
+      break;
+    case Answer::Enter:
+      tap(VK_RETURN);
+      break;
+    case Answer::Escape:
+      tap(VK_ESCAPE);
+      break;
+    case Answer::CloseButton:
+      PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+      break;
+  }
+}
+
+// Test-side timers: the program itself sets none.
+std::map<UINT_PTR, std::function<void()>>& laterCalls() {
+  static std::map<UINT_PTR, std::function<void()>> calls;
+  return calls;
+}
+
+void CALLBACK runLater(HWND /*window*/, UINT /*message*/, UINT_PTR id, DWORD /*time*/) {
+  KillTimer(nullptr, id);
+  auto& calls = laterCalls();
+  const auto found = calls.find(id);
+  if (found == calls.end()) return;
+  const std::function<void()> call = std::move(found->second);
+  calls.erase(found);
+  call();
+}
+
+}  // namespace
+
+struct DialogAnswerer::State {
+  std::vector<Answer> answers;
+  std::function<void()> whileOpen;
+  std::vector<SeenDialog>* seen = nullptr;
+  std::size_t next = 0;
+  UINT_PTR timer = 0;
+  HWND answered = nullptr;
+
+  static std::map<UINT_PTR, State*>& timers() {
+    static std::map<UINT_PTR, State*> all;
+    return all;
+  }
+
+  static void CALLBACK tick(HWND /*window*/, UINT /*message*/, UINT_PTR id, DWORD /*time*/) {
+    const auto found = timers().find(id);
+    if (found != timers().end()) found->second->poll();
+  }
+
+  void start() {
+    timer = SetTimer(nullptr, 0, 10, tick);
+    timers()[timer] = this;
+  }
+
+  void stop() {
+    if (timer == 0) return;
+    KillTimer(nullptr, timer);
+    timers().erase(timer);
+    timer = 0;
+  }
+
+  void poll() {
+    if (next >= answers.size()) {
+      stop();
+      return;
+    }
+    Found found;
+    EnumThreadWindows(GetCurrentThreadId(), findDialog, reinterpret_cast<LPARAM>(&found));
+    // A dialog already answered may still be on its way out.
+    if (found.dialog == nullptr || found.dialog == answered) return;
+    answered = found.dialog;
+    seen->push_back(describe(found.dialog));
+    if (whileOpen) whileOpen();
+    give(found.dialog, answers[next++]);
+  }
+};
+
+DialogAnswerer::DialogAnswerer(std::vector<Answer> answers, std::function<void()> whileOpen) : state_(new State) {
+  state_->answers = std::move(answers);
+  state_->whileOpen = std::move(whileOpen);
+  state_->seen = &seen;
+  state_->start();
+}
+
+DialogAnswerer::~DialogAnswerer() {
+  state_->stop();
+  delete state_;
+}
+
+void showAndActivate(toolkit::TForm& form) {
+  form.Show();
+  HWND window = HandleOf(form.native());
+  SetForegroundWindow(window);
+  SetActiveWindow(window);
+  for (int i = 0; i < 100 && GetActiveWindow() != window; ++i) pump(10);
+  EXPECT_EQ(GetActiveWindow(), window);
+  pump(kSettleMilliseconds);
+}
+
+bool isActive(const toolkit::TForm& form) { return GetActiveWindow() == HandleOf(form.native()); }
+
+void type(std::string_view characters) {
+  for (wchar_t c : widen(characters)) {
+    sendKey(0, false, true, c);
+    sendKey(0, true, true, c);
+    pump(5);
+  }
+  pump(kSettleMilliseconds);
+}
+
+void press(Key key) {
+  switch (key) {
+    case Key::Tab:
+      tap(VK_TAB);
+      break;
+    case Key::ShiftTab:
+      sendKey(VK_SHIFT, false);
+      tap(VK_TAB);
+      sendKey(VK_SHIFT, true);
+      break;
+    case Key::Enter:
+      tap(VK_RETURN);
+      break;
+    case Key::Space:
+      tap(VK_SPACE);
+      break;
+    case Key::Backspace:
+      tap(VK_BACK);
+      break;
+    case Key::End:
+      tap(VK_END);
+      break;
+  }
+  pump(kSettleMilliseconds);
+}
+
+void click(toolkit::TControl& control) {
+  HWND window = HandleOf(control.native());
+  RECT area{};
+  GetClientRect(window, &area);
+  const LPARAM middle = MAKELPARAM(area.right / 2, area.bottom / 2);
+  PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+  PostMessageW(window, WM_LBUTTONUP, 0, middle);
+  pump(kSettleMilliseconds);
+}
+
+void requestClose(toolkit::TForm& form) { PostMessageW(HandleOf(form.native()), WM_SYSCOMMAND, SC_CLOSE, 0); }
+
+void notifySettingsChange(toolkit::TForm& form) {
+  SendMessageW(HandleOf(form.native()), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"));
+}
+
+void later(std::function<void()> call) {
+  const UINT_PTR id = SetTimer(nullptr, 0, 1, runLater);
+  laterCalls()[id] = std::move(call);
+}
+
+void forgetLater() {
+  for (const auto& [id, call] : laterCalls()) KillTimer(nullptr, id);
+  laterCalls().clear();
+}
+
+void settle() { pump(kSettleMilliseconds); }
+
+std::string selectedText(toolkit::TEdit& edit) {
+  HWND window = HandleOf(edit.native());
+  DWORD start = 0;
+  DWORD end = 0;
+  SendMessageW(window, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  const std::wstring text = windowText(window);
+  if (end <= start || start >= text.size()) return {};
+  return narrow(std::wstring_view(text).substr(start, end - start));
+}
+
+bool hasFocus(toolkit::TControl& control) { return GetFocus() == HandleOf(control.native()); }
+
+bool anyFormVisible() {
+  if (toolkit::Application == nullptr) return false;
+  for (const auto& form : toolkit::Application->Forms()) {
+    if (form->Visible()) return true;
+  }
+  return false;
+}
+
+}  // namespace ui
