@@ -47,7 +47,7 @@ if [ "${SKIP_STARTUP:-0}" != 1 ] && [ "${SKIP_WINDOWS_STARTUP:-0}" != 1 ]; then
   echo
   if command -v x86_64-w64-mingw32-g++-posix >/dev/null && [ -x /usr/lib/wine/wine64 ] &&
     [ -x "$build/bench/map_probe" ]; then
-    cmake --preset windows -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --preset windows >/dev/null
     cmake --build --preset windows -j "$jobs" --target kmw417 plain_window_win32 >/dev/null
     bench/windows_startup.sh build/windows "$build" "${STARTS:-15}" || status=$?
   else
