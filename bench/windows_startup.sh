@@ -50,10 +50,11 @@ bash app/tests/e2e_windows/wine_session.sh start "$session" >/dev/null
 # shellcheck source=/dev/null
 source "$session/session.env"
 
-# measure NAME PROGRAM IDLE_SECONDS: one start; appends the figures to NAME's file.
+# measure NAME PROGRAM IDLE_SECONDS [SETTLE_MS]: one start; appends the
+# figures to NAME's file.
 measure() {
   local line
-  if ! line=$("$probe" --idle "$3" -- env LANG="$SESSION_LOCALE" LC_ALL="$SESSION_LOCALE" \
+  if ! line=$("$probe" --settle "${4:-500}" --idle "$3" -- env LANG="$SESSION_LOCALE" LC_ALL="$SESSION_LOCALE" \
     "$SESSION_WINE" "$2" 2>>"$work/$1.stderr"); then
     echo "windows_startup.sh: $2 did not show its window:" >&2
     tail -n 20 "$work/$1.stderr" >&2
@@ -87,9 +88,11 @@ for round in $(seq "$starts"); do
     measure "${names[$i]}" "${programs[$i]}" 0
   done
 done
-# The idle figures: one more start of each that then sits still.
+# The idle figures: one more start of each that then sits still, measured
+# from 11 s after the window appeared: kmw417's text cursor blinks for 10 s
+# after the last input (none here) and then stands still.
 for i in "${!names[@]}"; do
-  measure "${names[$i]}-idle" "${programs[$i]}" "$idle_seconds"
+  measure "${names[$i]}-idle" "${programs[$i]}" "$idle_seconds" 11000
 done
 
 printf 'Start-up under Wine %s on Xvfb (%s), medians of %s starts each, alternated\n' \

@@ -23,7 +23,8 @@
 #   settings-change  a new decimal symbol announced with WM_SETTINGCHANGE
 #                    counts from the next keystroke on
 #   icons            the icon group MAINICON holds six sizes, 256 to 16
-#   idle             a program left alone wakes up never
+#   idle             a program left alone wakes up never, once its text
+#                    cursor has stopped blinking (10 s after the last key)
 #   yardstick        for the plain Win32 program of the start-up benchmark:
 #                    the same window, controls and icons; closing gives 0
 set -euo pipefail
@@ -316,9 +317,12 @@ case_icons() {
 case_idle() {
   start_main_window
   e2e_type "$main_window" 100
+  local last_input=$SECONDS
   wait_label 150.15015015015
   # Nothing touches the program from now on: no probe, no pointer motion.
-  sleep 2
+  # The text cursor blinks for ten seconds after the last key and then
+  # stands still; a second more lets the last key and repaint settle.
+  sleep $((last_input + 11 - SECONDS))
   local switches_before ticks_before switches ticks
   switches_before=$(e2e_ctxt_switches)
   ticks_before=$(e2e_cpu_ticks)
