@@ -322,7 +322,8 @@ case_idle() {
   # Nothing touches the program from now on: no probe, no pointer motion.
   # The text cursor blinks for ten seconds after the last key and then
   # stands still; a second more lets the last key and repaint settle.
-  sleep $((last_input + 11 - SECONDS))
+  local wait_s=$((last_input + 11 - SECONDS))
+  if [ "$wait_s" -gt 0 ]; then sleep "$wait_s"; fi
   local switches_before ticks_before switches ticks
   switches_before=$(e2e_ctxt_switches)
   ticks_before=$(e2e_cpu_ticks)
