@@ -8,15 +8,19 @@
 
 TKMW417f1* KMW417f1 = nullptr;
 
+// The members the stored layout fills, with what a screen reader says of
+// the controls whose own text does not tell what they are; the label's
+// caption, the converted amount, stays its name, and the buttons are named
+// by their captions.
 const toolkit::TPublished& TKMW417f1::published() const {
   static const toolkit::TPublished table =
       toolkit::TPublished("TKMW417f1")
           .field("buReportSubUnitVersion", &TKMW417f1::buReportSubUnitVersion)
           .field("buListCodeDoc", &TKMW417f1::buListCodeDoc)
           .field("buTwoStrings", &TKMW417f1::buTwoStrings)
-          .field("Edit1", &TKMW417f1::Edit1)
-          .field("Label1", &TKMW417f1::Label1)
-          .field("meErrCodes", &TKMW417f1::meErrCodes)
+          .field("Edit1", &TKMW417f1::Edit1, {.name = "Amount"})
+          .field("Label1", &TKMW417f1::Label1, {.description = "Amount in US dollars"})
+          .field("meErrCodes", &TKMW417f1::meErrCodes, {.name = "Error codes"})
           .method("buListCodeDocClick", &TKMW417f1::buListCodeDocClick)
           .method("buReportSubUnitVersionClick", &TKMW417f1::buReportSubUnitVersionClick)
           .method("buTwoStringsClick", &TKMW417f1::buTwoStringsClick)

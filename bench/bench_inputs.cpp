@@ -5,11 +5,11 @@
 #include <cstring>
 #include <optional>
 #include <random>
+#include <unordered_set>
 
 namespace bench {
 namespace {
 
-constexpr std::size_t kSetSize = 1000;
 constexpr std::size_t kKeptDigits = 28;
 
 // Draws from the engine's raw output only: the standard distributions may
@@ -58,14 +58,14 @@ std::pair<std::string, int> roundTo28(const std::string& digits) {
   return {kept, dropped};
 }
 
-// Builds the text sign, integer digits, optional "." and fraction digits,
-// optional exponent, and its 28-digit counterpart.
+// Builds the text sign, integer digits, optional separator and fraction
+// digits, optional exponent, and its 28-digit counterpart.
 NumberText compose(bool negative, const std::string& intDigits, bool point, const std::string& fracDigits,
-                   std::optional<int> exponent, bool plusInExponent = false) {
+                   std::optional<int> exponent, bool plusInExponent = false, char separator = '.') {
   NumberText n;
   const std::string sign = negative ? "-" : "";
   n.text = sign + intDigits;
-  if (point) n.text += "." + fracDigits;
+  if (point) n.text += separator + fracDigits;
   if (exponent) {
     n.text += 'e';
     if (plusInExponent && *exponent >= 0) n.text += '+';
@@ -83,16 +83,13 @@ NumberText compose(bool negative, const std::string& intDigits, bool point, cons
   return n;
 }
 
-NumberText typicalAmount(Rng& rng) {
-  const int n = rng.between(1, 8);
-  const bool negative = rng.chance(15);
-  const int form = rng.between(1, 100);
-  if (form <= 40 || n == 1) return compose(negative, rng.digits(n, true), false, "", std::nullopt);
-  if (form <= 85) {
-    const int intCount = rng.between(1, n - 1);
-    return compose(negative, rng.digits(intCount, true), true, rng.digits(n - intCount, false), std::nullopt);
-  }
-  return compose(negative, "0", true, rng.digits(n - 1, false), std::nullopt);
+NumberText everydayAmount(Rng& rng, char separator) {
+  const bool negative = rng.between(1, 8) == 1;
+  const int intCount = rng.between(1, 10);
+  const int decimals = rng.between(0, 2);
+  // A single integer digit may be 0 ("0.99"); longer ones start with 1 to 9.
+  const std::string intDigits = rng.digits(intCount, intCount > 1);
+  return compose(negative, intDigits, decimals > 0, rng.digits(decimals, false), std::nullopt, false, separator);
 }
 
 NumberText longText(Rng& rng) {
@@ -153,32 +150,36 @@ NumberText extremeText(Rng& rng, std::size_t i) {
 
 }  // namespace
 
-std::vector<NumberText> typicalAmounts() {
-  std::vector<NumberText> v{
-      compose(false, "12", true, "5", std::nullopt), compose(false, "1234", true, "56", std::nullopt),
-      compose(false, "0", true, "666", std::nullopt), compose(true, "7", false, "", std::nullopt)};
-  Rng rng(0x4B4D57343137ULL);
-  while (v.size() < kSetSize) v.push_back(typicalAmount(rng));
+std::vector<NumberText> everydayAmounts(char separator) {
+  // Different amounts for each separator, so the two sets are two workloads.
+  Rng rng(separator == '.' ? 0x4B4D57343137ULL : 0x434F4D4D41ULL);
+  std::vector<NumberText> v;
+  v.reserve(kReadingSetSize);
+  while (v.size() < kReadingSetSize) v.push_back(everydayAmount(rng, separator));
   return v;
 }
 
 std::vector<NumberText> longTexts() {
   Rng rng(0x4C4F4E47ULL);
   std::vector<NumberText> v;
-  while (v.size() < kSetSize) v.push_back(longText(rng));
+  v.reserve(kReadingSetSize);
+  while (v.size() < kReadingSetSize) v.push_back(longText(rng));
   return v;
 }
 
 std::vector<NumberText> extremeTexts() {
   Rng rng(0x45585452454D45ULL);
   std::vector<NumberText> v;
-  while (v.size() < kSetSize) v.push_back(extremeText(rng, v.size()));
+  v.reserve(kReadingSetSize);
+  while (v.size() < kReadingSetSize) v.push_back(extremeText(rng, v.size()));
   return v;
 }
 
-std::vector<double> quotientsOfTypicalAmounts() {
+std::vector<double> quotientsOfEverydayAmounts() {
   std::vector<double> v;
-  for (const NumberText& n : typicalAmounts()) {
+  v.reserve(kWritingSetSize);
+  for (const NumberText& n : everydayAmounts('.')) {
+    if (v.size() == kWritingSetSize) break;
     double amount = 0;
     std::from_chars(n.text.data(), n.text.data() + n.text.size(), amount);
     v.push_back(amount / 0.666);
@@ -189,7 +190,8 @@ std::vector<double> quotientsOfTypicalAmounts() {
 std::vector<double> randomDoubles() {
   Rng rng(0x444F55424C45ULL);
   std::vector<double> v;
-  while (v.size() < kSetSize) {
+  v.reserve(kWritingSetSize);
+  while (v.size() < kWritingSetSize) {
     const std::uint64_t bits = rng.bits();
     if (((bits >> 52) & 0x7FF) == 0x7FF) continue;  // no infinities or NaNs
     double d;
@@ -204,6 +206,29 @@ std::vector<std::string> textsOf(const std::vector<NumberText>& inputs) {
   v.reserve(inputs.size());
   for (const NumberText& n : inputs) v.push_back(n.text);
   return v;
+}
+
+std::vector<std::string> pointTextsOf(const std::vector<NumberText>& inputs) {
+  std::vector<std::string> v = textsOf(inputs);
+  for (std::string& text : v) {
+    for (char& c : text) c = c == ',' ? '.' : c;
+  }
+  return v;
+}
+
+std::size_t distinctCount(const std::vector<std::string>& texts) {
+  return std::unordered_set<std::string>(texts.begin(), texts.end()).size();
+}
+
+std::size_t distinctCount(const std::vector<double>& values) {
+  // By bits, so +0 and -0 count as two values, as they print differently.
+  std::unordered_set<std::uint64_t> bits;
+  for (double d : values) {
+    std::uint64_t b = 0;
+    std::memcpy(&b, &d, sizeof b);
+    bits.insert(b);
+  }
+  return bits.size();
 }
 
 }  // namespace bench

@@ -1,11 +1,13 @@
 // Times the library's reading (TextToFloat), writing (FloatToStr) and whole
 // conversion (sCalcUSD) and the standard library's parsers and printers on
 // the same inputs in one run, checks first that our results are exact on all
-// of those inputs and that reading allocates nothing, and ends with a table
-// of the ratios and the targets they are held to.
+// of those inputs, that reading allocates nothing and that every reading set
+// is too large for a branch predictor to learn, and ends with a table of the
+// ratios and the targets they are held to.
 //
-// Exit status: 0, or 1 when a result is not exact or the reading allocated;
-// the speed figures are printed and judged in the table, never in the status.
+// Exit status: 0, or 1 when a result is not exact, the reading allocated or a
+// set is too small; the speed figures are printed and judged in the table,
+// never in the status.
 
 #include <locale.h>
 #include <unistd.h>
@@ -30,15 +32,22 @@ namespace {
 
 constexpr double kRate = 0.666;
 constexpr forexsrs::TFormatSettings kSettings{'.', ','};
+// A user whose decimal symbol is the comma and whose grouping symbol is the
+// full stop.
+constexpr forexsrs::TFormatSettings kCommaSettings{',', '.'};
 
 struct Inputs {
-  std::vector<bench::NumberText> typical = bench::typicalAmounts();
+  std::vector<bench::NumberText> everyday = bench::everydayAmounts('.');
+  std::vector<bench::NumberText> everydayComma = bench::everydayAmounts(',');
   std::vector<bench::NumberText> longOnes = bench::longTexts();
   std::vector<bench::NumberText> extreme = bench::extremeTexts();
-  std::vector<std::string> typicalTexts = bench::textsOf(typical);
+  std::vector<std::string> everydayTexts = bench::textsOf(everyday);
+  std::vector<std::string> everydayCommaTexts = bench::textsOf(everydayComma);
+  // The same amounts with ".", for the C locale and std::from_chars.
+  std::vector<std::string> everydayCommaAsPoint = bench::pointTextsOf(everydayComma);
   std::vector<std::string> longTexts = bench::textsOf(longOnes);
   std::vector<std::string> extremeTexts = bench::textsOf(extreme);
-  std::vector<double> quotients = bench::quotientsOfTypicalAmounts();
+  std::vector<double> quotients = bench::quotientsOfEverydayAmounts();
   std::vector<double> randomDoubles = bench::randomDoubles();
 };
 
@@ -54,11 +63,12 @@ locale_t cLocale() {
 
 // --- reading -----------------------------------------------------------------
 
-void readTextToFloat(benchmark::State& state, const std::vector<std::string>* texts) {
+void readTextToFloat(benchmark::State& state, const std::vector<std::string>* texts,
+                     const forexsrs::TFormatSettings* settings) {
   for (auto _ : state) {
     for (const std::string& text : *texts) {
       forexsrs::Extended value;
-      const bool ok = forexsrs::TextToFloat(text, value, kSettings);
+      const bool ok = forexsrs::TextToFloat(text, value, *settings);
       benchmark::DoNotOptimize(ok);
       benchmark::DoNotOptimize(value);
     }
@@ -160,27 +170,64 @@ double allocationsPerCall(std::size_t calls, Call call) {
   return static_cast<double>(bench::allocationCount() - before) / static_cast<double>(calls);
 }
 
-// Prints the exactness and allocation figures; returns whether they are
-// all as required.
+// The reading workloads: what TextToFloat reads with which separators, and
+// the same numbers as the C library and std::from_chars read them.
+struct ReadingSet {
+  const char* name;  // in the benchmark names: read/<name>/...
+  const char* what;  // in the tables
+  const std::vector<bench::NumberText>* inputs;
+  const std::vector<std::string>* texts;
+  const std::vector<std::string>* pointTexts;
+  const forexsrs::TFormatSettings* settings;
+};
+
+std::vector<ReadingSet> readingSets() {
+  const Inputs& in = inputs();
+  return {
+      {"everyday", "everyday amounts", &in.everyday, &in.everydayTexts, &in.everydayTexts, &kSettings},
+      {"everyday-comma", "everyday amounts, comma", &in.everydayComma, &in.everydayCommaTexts, &in.everydayCommaAsPoint,
+       &kCommaSettings},
+      {"long", "long texts", &in.longOnes, &in.longTexts, &in.longTexts, &kSettings},
+      {"extreme", "extreme texts", &in.extreme, &in.extremeTexts, &in.extremeTexts, &kSettings},
+  };
+}
+
+// Prints the sizes, exactness and allocation figures; returns whether they
+// are all as required.
 bool checkInputs() {
   const Inputs& in = inputs();
   bool sound = true;
+  std::printf("Inputs (each set made once from a fixed seed, read in this order)\n");
+  for (const ReadingSet& set : readingSets()) {
+    const std::size_t distinct = bench::distinctCount(*set.texts);
+    const bool enough = distinct >= bench::kMinDistinctTexts;
+    std::printf("  reading %-26s %7zu texts, %7zu different   at least %zu different   %s\n", set.what,
+                set.texts->size(), distinct, bench::kMinDistinctTexts, enough ? "met" : "NOT met");
+    sound = sound && enough;
+  }
+  std::printf("  writing %-26s %7zu values, %6zu different\n", "quotients by 0.666", in.quotients.size(),
+              bench::distinctCount(in.quotients));
+  std::printf("  writing %-26s %7zu values, %6zu different\n", "random doubles", in.randomDoubles.size(),
+              bench::distinctCount(in.randomDoubles));
+  std::printf("  converting %-23s %7zu texts\n\n", "everyday amounts", in.everydayTexts.size());
+
   std::printf("Exactness on the benchmark inputs (mismatches against the C library and the x87 unit)\n");
   if (bench::hasX87LongDouble()) {
-    const struct {
-      const char* what;
+    struct Row {
+      std::string what;
       std::size_t mismatches;
       std::size_t count;
-    } rows[] = {
-        {"TextToFloat, typical amounts", bench::readingMismatches(in.typical), in.typical.size()},
-        {"TextToFloat, long texts", bench::readingMismatches(in.longOnes), in.longOnes.size()},
-        {"TextToFloat, extreme texts", bench::readingMismatches(in.extreme), in.extreme.size()},
-        {"FloatToStr, quotients by 0.666", bench::writingMismatches(in.quotients), in.quotients.size()},
-        {"FloatToStr, random doubles", bench::writingMismatches(in.randomDoubles), in.randomDoubles.size()},
-        {"sCalcUSD, typical amounts", bench::conversionMismatches(in.typical), in.typical.size()},
     };
-    for (const auto& row : rows) {
-      std::printf("  %-34s %zu of %zu\n", row.what, row.mismatches, row.count);
+    std::vector<Row> rows;
+    for (const ReadingSet& set : readingSets()) {
+      rows.push_back({std::string("TextToFloat, ") + set.what, bench::readingMismatches(*set.inputs, *set.settings),
+                      set.inputs->size()});
+    }
+    rows.push_back({"FloatToStr, quotients by 0.666", bench::writingMismatches(in.quotients), in.quotients.size()});
+    rows.push_back({"FloatToStr, random doubles", bench::writingMismatches(in.randomDoubles), in.randomDoubles.size()});
+    rows.push_back({"sCalcUSD, everyday amounts", bench::conversionMismatches(in.everyday), in.everyday.size()});
+    for (const Row& row : rows) {
+      std::printf("  %-37s %zu of %zu\n", row.what.c_str(), row.mismatches, row.count);
       sound = sound && row.mismatches == 0;
     }
   } else {
@@ -188,33 +235,28 @@ bool checkInputs() {
   }
 
   std::printf("Heap allocations per call\n");
-  const struct {
-    const char* what;
-    const std::vector<std::string>* texts;
-  } readingSets[] = {{"TextToFloat, typical amounts", &in.typicalTexts},
-                     {"TextToFloat, long texts", &in.longTexts},
-                     {"TextToFloat, extreme texts", &in.extremeTexts}};
-  for (const auto& set : readingSets) {
+  for (const ReadingSet& set : readingSets()) {
     const double perCall = allocationsPerCall(set.texts->size(), [&] {
       for (const std::string& text : *set.texts) {
         forexsrs::Extended value;
-        benchmark::DoNotOptimize(forexsrs::TextToFloat(text, value, kSettings));
+        benchmark::DoNotOptimize(forexsrs::TextToFloat(text, value, *set.settings));
       }
     });
-    std::printf("  %-34s %.3f   target 0   %s\n", set.what, perCall, perCall == 0 ? "met" : "NOT met");
+    const std::string what = std::string("TextToFloat, ") + set.what;
+    std::printf("  %-37s %.3f   target 0   %s\n", what.c_str(), perCall, perCall == 0 ? "met" : "NOT met");
     sound = sound && perCall == 0;
   }
   const double writing = allocationsPerCall(in.randomDoubles.size(), [&] {
     for (double v : in.randomDoubles) benchmark::DoNotOptimize(forexsrs::FloatToStr(v, kSettings).size());
   });
-  std::printf("  %-34s %.3f   (the result string: none while it fits the string's own buffer)\n",
+  std::printf("  %-37s %.3f   (the result string: none while it fits the string's own buffer)\n",
               "FloatToStr, random doubles", writing);
   forexsrs::DefaultFormatSettings = kSettings;
   forexsrs::InitForEx(kRate);
-  const double conversion = allocationsPerCall(in.typicalTexts.size(), [&] {
-    for (const std::string& text : in.typicalTexts) benchmark::DoNotOptimize(forexsrs::sCalcUSD(text).size());
+  const double conversion = allocationsPerCall(in.everydayTexts.size(), [&] {
+    for (const std::string& text : in.everydayTexts) benchmark::DoNotOptimize(forexsrs::sCalcUSD(text).size());
   });
-  std::printf("  %-34s %.3f   (the result string)\n\n", "sCalcUSD, typical amounts", conversion);
+  std::printf("  %-37s %.3f   (the result string)\n\n", "sCalcUSD, everyday amounts", conversion);
   return sound;
 }
 
@@ -224,15 +266,11 @@ int main(int argc, char** argv) {
   const Inputs& in = inputs();
   const bool sound = checkInputs();
 
-  const struct {
-    const char* set;
-    const std::vector<std::string>* texts;
-  } readingSets[] = {{"typical", &in.typicalTexts}, {"long", &in.longTexts}, {"extreme", &in.extremeTexts}};
-  for (const auto& s : readingSets) {
-    const std::string prefix = std::string("read/") + s.set + "/";
-    benchmark::RegisterBenchmark((prefix + "TextToFloat").c_str(), readTextToFloat, s.texts);
-    benchmark::RegisterBenchmark((prefix + "strtold_l").c_str(), readStrtold, s.texts);
-    benchmark::RegisterBenchmark((prefix + "from_chars").c_str(), readFromChars, s.texts);
+  for (const ReadingSet& set : readingSets()) {
+    const std::string prefix = std::string("read/") + set.name + "/";
+    benchmark::RegisterBenchmark((prefix + "TextToFloat").c_str(), readTextToFloat, set.texts, set.settings);
+    benchmark::RegisterBenchmark((prefix + "strtold_l").c_str(), readStrtold, set.pointTexts);
+    benchmark::RegisterBenchmark((prefix + "from_chars").c_str(), readFromChars, set.pointTexts);
   }
   const struct {
     const char* set;
@@ -245,7 +283,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark((prefix + "to_chars").c_str(), writeToChars, s.values);
     benchmark::RegisterBenchmark((prefix + "to_chars+string").c_str(), writeToCharsString, s.values);
   }
-  benchmark::RegisterBenchmark("convert/typical/sCalcUSD", convertSCalcUSD, &in.typicalTexts);
+  benchmark::RegisterBenchmark("convert/everyday/sCalcUSD", convertSCalcUSD, &in.everydayTexts);
 
   // Defaults that make one run's ratios hold on a noisy machine: several
   // repetitions, interleaved at random, judged by their medians. Flags given
@@ -265,24 +303,30 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
 
-  const double n = 1000;  // every input set holds this many items
+  const auto reading = static_cast<double>(bench::kReadingSetSize);
+  const auto writing = static_cast<double>(bench::kWritingSetSize);
+  const auto converting = static_cast<double>(in.everydayTexts.size());
   const std::vector<bench::Target> targets{
-      {"reading typical amounts", "read/typical/TextToFloat", "read/typical/strtold_l", n, 1.0 / 3.0},
-      {"reading typical amounts", "read/typical/TextToFloat", "read/typical/from_chars", n, 1.5},
-      {"reading long texts", "read/long/TextToFloat", "read/long/strtold_l", n, 1.0},
-      {"reading long texts", "read/long/TextToFloat", "read/long/from_chars", n, 0, false},
-      {"reading extreme texts", "read/extreme/TextToFloat", "read/extreme/strtold_l", n, 1.0},
-      {"reading extreme texts", "read/extreme/TextToFloat", "read/extreme/from_chars", n, 0, false},
-      {"writing quotients by 0.666", "write/quotients/FloatToStr", "write/quotients/snprintf", n, 0.5},
-      {"writing quotients by 0.666", "write/quotients/FloatToStr", "write/quotients/to_chars", n, 1.5},
-      {"writing quotients by 0.666", "write/quotients/FloatToStr", "write/quotients/to_chars+string", n, 0, false},
-      {"writing random doubles", "write/random/FloatToStr", "write/random/snprintf", n, 0.5},
-      {"writing random doubles", "write/random/FloatToStr", "write/random/to_chars", n, 1.5},
-      {"writing random doubles", "write/random/FloatToStr", "write/random/to_chars+string", n, 0, false},
-      {"converting typical amounts", "convert/typical/sCalcUSD", "", n, 1000.0},
+      {"reading everyday amounts", "read/everyday/TextToFloat", "read/everyday/strtold_l", reading, 1.0 / 3.0},
+      {"reading everyday amounts", "read/everyday/TextToFloat", "read/everyday/from_chars", reading, 1.0},
+      {"reading amounts with comma", "read/everyday-comma/TextToFloat", "read/everyday-comma/strtold_l", reading,
+       1.0 / 3.0},
+      {"reading amounts with comma", "read/everyday-comma/TextToFloat", "read/everyday-comma/from_chars", reading, 1.0},
+      {"reading long texts", "read/long/TextToFloat", "read/long/strtold_l", reading, 1.0},
+      {"reading long texts", "read/long/TextToFloat", "read/long/from_chars", reading, 0, false},
+      {"reading extreme texts", "read/extreme/TextToFloat", "read/extreme/strtold_l", reading, 1.0},
+      {"reading extreme texts", "read/extreme/TextToFloat", "read/extreme/from_chars", reading, 0, false},
+      {"writing quotients by 0.666", "write/quotients/FloatToStr", "write/quotients/snprintf", writing, 0.5},
+      {"writing quotients by 0.666", "write/quotients/FloatToStr", "write/quotients/to_chars", writing, 1.5},
+      {"writing quotients by 0.666", "write/quotients/FloatToStr", "write/quotients/to_chars+string", writing, 0,
+       false},
+      {"writing random doubles", "write/random/FloatToStr", "write/random/snprintf", writing, 0.5},
+      {"writing random doubles", "write/random/FloatToStr", "write/random/to_chars", writing, 1.5},
+      {"writing random doubles", "write/random/FloatToStr", "write/random/to_chars+string", writing, 0, false},
+      {"converting everyday amounts", "convert/everyday/sCalcUSD", "", converting, 1000.0},
   };
   const int missed = bench::printTargets(collector, targets);
   std::printf("%d speed target(s) not met; results %s\n", missed,
-              sound ? "exact and reading allocation-free" : "NOT all exact or reading allocated");
+              sound ? "exact and reading allocation-free" : "NOT all exact, reading allocated or a set is too small");
   return sound ? 0 : 1;
 }

@@ -37,8 +37,7 @@ bool hasX87LongDouble() {
   return std::numeric_limits<long double>::digits == 64 && std::numeric_limits<long double>::max_exponent == 16384;
 }
 
-std::size_t readingMismatches(const std::vector<NumberText>& inputs) {
-  const forexsrs::TFormatSettings settings{'.', ','};
+std::size_t readingMismatches(const std::vector<NumberText>& inputs, const forexsrs::TFormatSettings& settings) {
   std::size_t mismatches = 0;
   for (const NumberText& n : inputs) {
     forexsrs::Extended value;

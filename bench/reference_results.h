@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench_inputs.h"
+#include "forexsrs/numtext.h"
 
 namespace bench {
 
@@ -15,9 +16,9 @@ namespace bench {
 // conversion cross-checks need it.
 bool hasX87LongDouble();
 
-// How many texts TextToFloat reads differently from strtold on the 28-digit
-// form (bit for bit), or refuses.
-std::size_t readingMismatches(const std::vector<NumberText>& inputs);
+// How many texts TextToFloat reads with `settings` differently from strtold
+// on the 28-digit form (bit for bit), or refuses.
+std::size_t readingMismatches(const std::vector<NumberText>& inputs, const forexsrs::TFormatSettings& settings);
 
 // The text FloatToStr must give for `value` with "." as the decimal
 // separator: the exact value rounded to 17 digits (ties to even), then to 15

@@ -11,6 +11,9 @@
 # SKIP_STARTUP=1 leaves out the start-up figures; SKIP_WINDOWS_STARTUP=1
 # leaves out those of the Windows program under Wine (bench/windows_startup.sh),
 # which are also left out when the MinGW-w64 compiler or Wine is missing.
+#
+# bench/readme_tables.sh turns a saved output of this script into the
+# README's tables.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,9 +29,13 @@ for t in map_probe plain_window kmw417; do
 done
 cmake --build --preset release -j "$jobs" --target "${targets[@]}" >/dev/null
 
-echo "Machine: $(lscpu | sed -n 's/^Model name: *//p'), $cores cores; $(uname -sr)"
+echo "Run: $(date -u '+%Y-%m-%d %H:%M UTC'); command: ${SKIP_STARTUP:+SKIP_STARTUP=$SKIP_STARTUP }${STARTS:+STARTS=$STARTS }bench/run.sh${*:+ $*}"
+system=$(uname -sr)
+if [ -r /etc/os-release ]; then system="$(sed -n 's/^PRETTY_NAME="\{0,1\}\([^"]*\)"\{0,1\}$/\1/p' /etc/os-release), $system"; fi
+echo "Machine: $(lscpu | sed -n 's/^Model name: *//p'), $cores cores; $system"
 compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
 echo "Compiler: $("$compiler" --version | head -n1), Release build"
+echo "Load: $(cut -d' ' -f1-3 /proc/loadavg) (load averages over 1, 5 and 15 minutes before the run; the machine may be shared)"
 echo
 
 status=0

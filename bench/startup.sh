@@ -99,9 +99,12 @@ for round in $(seq "$starts"); do
     measure "${names[$i]}" "${programs[$i]}" 0
   done
 done
-# The idle figure: one more start of each that then sits still.
+# The idle figure: one more start of each that then sits still, measured
+# from 11 s after the window appeared: kmw417's text cursor blinks for 10 s
+# after the last input (none here) and then stands still.
 for i in "${!names[@]}"; do
-  "$probe" --idle "$idle_seconds" -- "${programs[$i]}" >"$work/${names[$i]}.idle" 2>>"$work/${names[$i]}.stderr"
+  "$probe" --settle 11000 --idle "$idle_seconds" -- "${programs[$i]}" >"$work/${names[$i]}.idle" \
+    2>>"$work/${names[$i]}.stderr"
 done
 
 printf 'Start-up under Xvfb (%s), medians of %s starts each, alternated\n' "$DISPLAY" "$starts"

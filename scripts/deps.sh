@@ -17,6 +17,7 @@ test_pkgs=(
   qt6-qpa-plugins
   appstream desktop-file-utils dpkg-dev file
   g++-mingw-w64-x86-64 wine64 locales
+  dbus-daemon dbus-bin at-spi2-core python3-pyatspi openbox
   nsis unzip
 )
 

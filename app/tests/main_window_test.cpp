@@ -111,6 +111,45 @@ class MainWindowTest : public QObject {
     QVERIFY(!app_->endedWith.has_value());
   }
 
+  // What a screen reader is told of each control: the edit and the memo by
+  // name, the label by its caption and a description, the buttons by their
+  // captions, the window by its caption.
+  void accessibleNames_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("window") << QString() << static_cast<int>(QAccessible::Window) << "KMW417, Units. Vers:16 May 16"
+                            << QString();
+    QTest::newRow("Edit1") << "Edit1" << static_cast<int>(QAccessible::EditableText) << "Amount" << QString();
+    QTest::newRow("Label1") << "Label1" << static_cast<int>(QAccessible::StaticText) << "Label1"
+                            << "Amount in US dollars";
+    QTest::newRow("meErrCodes") << "meErrCodes" << static_cast<int>(QAccessible::EditableText) << "Error codes"
+                                << QString();
+    QTest::newRow("buReportSubUnitVersion")
+        << "buReportSubUnitVersion" << static_cast<int>(QAccessible::Button) << "SubUnit Version" << QString();
+    QTest::newRow("buListCodeDoc") << "buListCodeDoc" << static_cast<int>(QAccessible::Button) << "List Err Codes"
+                                   << QString();
+    QTest::newRow("buTwoStrings") << "buTwoStrings" << static_cast<int>(QAccessible::Button) << "Demo Two Strings"
+                                  << QString();
+  }
+  void accessibleNames() {
+    QFETCH(QString, control);
+    QFETCH(int, role);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+    withRunningProgram([&] {
+      toolkit::TControl* found = control.isEmpty() ? nullptr : KMW417f1->FindControl(control.toStdString());
+      QObject* object = control.isEmpty() ? qt(KMW417f1) : found != nullptr ? qt(found) : nullptr;
+      QVERIFY(object != nullptr);
+      QAccessibleInterface* seen = QAccessible::queryAccessibleInterface(object);
+      QVERIFY(seen != nullptr);
+      QCOMPARE(static_cast<int>(seen->role()), role);
+      QCOMPARE(seen->text(QAccessible::Name), name);
+      QCOMPARE(seen->text(QAccessible::Description), description);
+    });
+  }
+
   void storedLayout_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");

@@ -44,6 +44,16 @@ bool TControl::setStoredProperty(std::string_view name, const StoredValue& value
 
 bool TControl::bindEvent(std::string_view /*name*/, const TNotifyEvent& /*handler*/) { return false; }
 
+void TControl::SetAccessibleName(std::string_view name) {
+  accessibleName_ = name;
+  native().putAccessibleName(name);
+}
+
+void TControl::SetAccessibleDescription(std::string_view description) {
+  accessibleDescription_ = description;
+  native().putAccessibleDescription(description);
+}
+
 void TControl::endLoading() {
   loading_ = false;
   loaded();

@@ -61,6 +61,14 @@ class TControl : public TObject {
   virtual void nativeClicked() {}
   virtual void nativeFocusEntered(FocusEntry /*how*/) {}
 
+  // What a screen reader announces: the control's name (empty: its own
+  // text, such as a label's caption, which is then announced whenever it
+  // changes) and a description of what it holds. UTF-8.
+  void SetAccessibleName(std::string_view name);
+  void SetAccessibleDescription(std::string_view description);
+  const std::string& AccessibleName() const noexcept { return accessibleName_; }
+  const std::string& AccessibleDescription() const noexcept { return accessibleDescription_; }
+
  protected:
   bool eventsSuppressed() const noexcept { return loading_ || creatingWindow_; }
   virtual void loaded() {}
@@ -68,6 +76,8 @@ class TControl : public TObject {
  private:
   ControlKind kind_;
   std::string name_;
+  std::string accessibleName_;
+  std::string accessibleDescription_;
   std::unique_ptr<NativeControl> native_;
   bool loading_ = false;
   bool creatingWindow_ = false;

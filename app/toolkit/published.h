@@ -17,6 +17,13 @@ namespace toolkit {
 
 class TForm;
 
+// How a screen reader announces a published control where its own text does
+// not say what it is: a name (empty: the control's text) and a description.
+struct TAccessibleText {
+  std::string_view name{};
+  std::string_view description{};
+};
+
 class TPublished {
  public:
   // Stores a newly created control in its member; false when the control
@@ -26,12 +33,16 @@ class TPublished {
 
   explicit TPublished(std::string className) : className_(std::move(className)) {}
 
+  // A member that receives the control of the same name; the control is
+  // given `accessible` as it is stored.
   template <class Form, class Control>
-  TPublished& field(std::string_view name, Control* Form::*member) {
-    fields_.push_back({std::string(name), [member](TForm& form, TControl* object) {
+  TPublished& field(std::string_view name, Control* Form::*member, TAccessibleText accessible = {}) {
+    fields_.push_back({std::string(name), [member, accessible](TForm& form, TControl* object) {
                          auto* control = dynamic_cast<Control*>(object);
                          if (control == nullptr) return false;
                          static_cast<Form&>(form).*member = control;
+                         if (!accessible.name.empty()) control->SetAccessibleName(accessible.name);
+                         if (!accessible.description.empty()) control->SetAccessibleDescription(accessible.description);
                          return true;
                        }});
     return *this;

@@ -56,6 +56,10 @@ class NativeControl {
   virtual void fitToContent() = 0;
   virtual void selectWholeText() = 0;
   virtual bool focused() const = 0;
+  // What a screen reader announces of the control, where its own text does
+  // not say what it is.
+  virtual void putAccessibleName(std::string_view name) = 0;
+  virtual void putAccessibleDescription(std::string_view description) = 0;
 };
 
 class NativeWindow {

@@ -6,6 +6,8 @@
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/kmw417-e2e.XXXXXX")
 E2E_XVFB_PID=""
 E2E_APP_PID=""
+# Helpers started for a case (buses, a window manager), stopped last first.
+E2E_HELPER_PIDS=()
 
 e2e_fail() {
   echo "FAIL: $*" >&2
@@ -23,6 +25,14 @@ e2e_cleanup() {
     kill "$E2E_APP_PID" 2>/dev/null || true
     wait "$E2E_APP_PID" 2>/dev/null || true
   fi
+  local i pid
+  for ((i = ${#E2E_HELPER_PIDS[@]} - 1; i >= 0; i--)); do
+    pid=${E2E_HELPER_PIDS[i]}
+    if kill -0 "$pid" 2>/dev/null; then
+      kill "$pid" 2>/dev/null || true
+      wait "$pid" 2>/dev/null || true
+    fi
+  done
   if [ -n "$E2E_XVFB_PID" ] && kill -0 "$E2E_XVFB_PID" 2>/dev/null; then
     kill "$E2E_XVFB_PID" 2>/dev/null || true
     wait "$E2E_XVFB_PID" 2>/dev/null || true
@@ -53,12 +63,56 @@ e2e_start_xserver() {
   export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
 }
 
-# e2e_start_app <kmw417>: starts the program with the xcb platform and a
-# plain, repeatable environment.
+# e2e_start_app <kmw417> [VAR=value...]: starts the program with the xcb
+# platform and a plain, repeatable environment, plus the given variables.
 e2e_start_app() {
-  env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 \
-    "$1" >"$E2E_TMP/app.log" 2>&1 &
+  local app=$1
+  shift
+  env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 "$@" \
+    "$app" >"$E2E_TMP/app.log" 2>&1 &
   E2E_APP_PID=$!
+}
+
+# e2e_skip <why>: the case cannot run here; CTest reports it as skipped.
+e2e_skip() {
+  echo "SKIP: $*"
+  exit 77
+}
+
+readonly E2E_ATSPI_BUS_LAUNCHER=/usr/libexec/at-spi-bus-launcher
+readonly E2E_SYSTEM_PYTHON=/usr/bin/python3
+
+# e2e_start_atspi: starts a private D-Bus session bus and the accessibility
+# bus on it, as a desktop session does, and exports DBUS_SESSION_BUS_ADDRESS.
+# Skips the case when AT-SPI is not installed or its buses do not come up;
+# whatever fails once they are up is a failure of the case.
+e2e_start_atspi() {
+  command -v dbus-daemon >/dev/null || e2e_skip "no dbus-daemon (Debian package dbus-daemon) to run a session bus"
+  command -v dbus-send >/dev/null || e2e_skip "no dbus-send (Debian package dbus-bin)"
+  [ -x "$E2E_ATSPI_BUS_LAUNCHER" ] || e2e_skip "no $E2E_ATSPI_BUS_LAUNCHER (Debian package at-spi2-core)"
+  "$E2E_SYSTEM_PYTHON" -c 'import pyatspi' 2>/dev/null ||
+    e2e_skip "$E2E_SYSTEM_PYTHON cannot import pyatspi (Debian package python3-pyatspi)"
+  unset AT_SPI_BUS_ADDRESS DBUS_SESSION_BUS_ADDRESS
+  dbus-daemon --session --nofork --nopidfile --print-address=3 \
+    3>"$E2E_TMP/session-bus" >"$E2E_TMP/dbus.log" 2>&1 &
+  E2E_HELPER_PIDS+=($!)
+  local tries=0
+  until [ -s "$E2E_TMP/session-bus" ]; do
+    tries=$((tries + 1))
+    [ "$tries" -le 100 ] || e2e_skip "the D-Bus session bus did not start: $(cat "$E2E_TMP/dbus.log")"
+    sleep 0.1
+  done
+  DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$E2E_TMP/session-bus")
+  export DBUS_SESSION_BUS_ADDRESS
+  "$E2E_ATSPI_BUS_LAUNCHER" --launch-immediately >"$E2E_TMP/atspi.log" 2>&1 &
+  E2E_HELPER_PIDS+=($!)
+  tries=0
+  until dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus org.a11y.Bus.GetAddress \
+    >"$E2E_TMP/atspi-address" 2>/dev/null && grep -q 'string "' "$E2E_TMP/atspi-address"; do
+    tries=$((tries + 1))
+    [ "$tries" -le 100 ] || e2e_skip "the AT-SPI bus did not start within 10 s: $(cat "$E2E_TMP/atspi.log")"
+    sleep 0.1
+  done
 }
 
 # e2e_wait_window <title regex> [seconds]: sets E2E_WINDOW to the id of the
@@ -160,4 +214,58 @@ e2e_icon_sizes() {
     sed -n 's/^_NET_WM_ICON=//p' | tr -d ' ' | tr ',' '\n' |
     awk '{ v[n++] = $1 }
       END { i = 0; while (i + 1 < n && v[i] > 0) { print v[i] "x" v[i + 1]; i += 2 + v[i] * v[i + 1] } }'
+}
+
+# e2e_area_sample <window id> <x> <y> <width> <height>: reads the given area
+# of the window and sets E2E_AREA_HASH to a digest of its pixels and
+# E2E_AREA_INK to how many of them are dark.
+e2e_area_sample() {
+  import -window "$1" -crop "${4}x${5}+${2}+${3}" +repage png:"$E2E_TMP/sample.png" 2>/dev/null ||
+    e2e_fail "cannot read the window's pixels"
+  E2E_AREA_HASH=$(convert "$E2E_TMP/sample.png" rgb:- | md5sum | cut -d' ' -f1)
+  E2E_AREA_INK=$(convert "$E2E_TMP/sample.png" -colorspace Gray -threshold 55% -negate -format '%[fx:round(mean*w*h)]' info:)
+}
+
+# e2e_now_ms: the wall clock in milliseconds.
+e2e_now_ms() { date +%s%3N; }
+
+# e2e_sleep_until_ms <time in ms>: sleeps until that time of e2e_now_ms.
+e2e_sleep_until_ms() {
+  local left=$(($1 - $(e2e_now_ms)))
+  [ "$left" -le 0 ] || sleep "$((left / 1000)).$(printf '%03d' $((left % 1000)))"
+}
+
+# e2e_start_wm: starts Openbox, a window manager that frames windows with a
+# title bar and borders and keeps the positions programs ask for, and waits
+# until it manages the screen.
+e2e_start_wm() {
+  command -v openbox >/dev/null || e2e_fail "no openbox (Debian package openbox; scripts/deps.sh installs it)"
+  openbox --sm-disable >"$E2E_TMP/wm.log" 2>&1 &
+  E2E_HELPER_PIDS+=($!)
+  local tries=0
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    tries=$((tries + 1))
+    [ "$tries" -le 100 ] || { cat "$E2E_TMP/wm.log" >&2; e2e_fail "openbox did not take the screen within 10 s"; }
+    sleep 0.1
+  done
+}
+
+# e2e_frame_geometry <window id>: sets E2E_FRAME (the outermost window that
+# holds it: the window manager's frame, or the window itself when nothing
+# frames it) and E2E_FRAME_X, _Y, _W, _H to that frame's place and size.
+e2e_frame_geometry() {
+  local id=$1 tree parent root info
+  while :; do
+    tree=$(xwininfo -tree -id "$id") || e2e_fail "window $id is gone"
+    parent=$(awk '/Parent window id:/ {print $4}' <<<"$tree")
+    root=$(awk '/Root window id:/ {print $4}' <<<"$tree")
+    [ "$parent" = "$root" ] && break
+    id=$parent
+  done
+  info=$(xwininfo -id "$id")
+  E2E_FRAME=$id
+  E2E_FRAME_X=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
+  E2E_FRAME_Y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
+  E2E_FRAME_W=$(awk '/Width:/ {print $2}' <<<"$info")
+  E2E_FRAME_H=$(awk '/Height:/ {print $2}' <<<"$info")
 }

@@ -7,11 +7,18 @@
 #                 identity (WM_CLASS) and the six icon sizes; close gives 0
 #   typing        typed amounts reach the edit and the label shows each
 #                 conversion
-#   idle          an idle program uses no processor time
+#   idle          the text cursor blinks after typing, stops 10 s after
+#                 the last key, and from then on the program uses no
+#                 processor time and never wakes up; a key restarts it
 #   error-cancel  an overflowing amount opens the error dialog captioned
 #                 with the application title; Esc ends the program with 217
 #   error-ok      the same dialog answered with Enter (OK): the program goes
 #                 on and still converts
+#   framed-dialogs under a window manager, the message dialog and the error
+#                 dialog stand centred on the screen with their frames
+#   accessibility what a screen reader reads through AT-SPI: each control's
+#                 role, name, description and text, and the label
+#                 announcing the converted amount after typing
 set -euo pipefail
 [ $# -eq 3 ] || { echo "usage: $0 <case> <kmw417> <send_wm_delete_window>" >&2; exit 2; }
 test_case=$1
@@ -29,15 +36,21 @@ readonly kDialogPattern="^${app_title}\$"
 # Where Label1 sits in the client area, with room to grow to the right up
 # to the buttons at x 216.
 readonly kLabelArea=(32 40 180 16)
+# Edit1's text area, where the text cursor blinks.
+readonly kEditArea=(26 10 76 16)
 
 main_window=""
 error_dialog=""
 
-start_main_window() {
-  e2e_start_xserver
+start_main_window_on_this_server() {
   e2e_start_app "$app"
   e2e_wait_window "$kCaptionPattern"
   main_window=$E2E_WINDOW
+}
+
+start_main_window() {
+  e2e_start_xserver
+  start_main_window_on_this_server
 }
 
 # read_label: glyph groups (E2E_INK_RUNS) and right edge (E2E_INK_RIGHT) of
@@ -128,13 +141,38 @@ case_typing() {
   close_expecting_status 0
 }
 
+# sample_edit: reads Edit1's area into E2E_AREA_HASH and E2E_AREA_INK.
+sample_edit() { e2e_area_sample "$main_window" "${kEditArea[@]}"; }
+
 case_idle() {
   start_main_window
   e2e_type "$main_window" 100
+  local last_input
+  last_input=$(e2e_now_ms)
   wait_label_runs 15 '"150.15015015015"'
-  # The window keeps the focus and the pointer; let the last repaints
-  # settle, then watch it do nothing.
-  sleep 1
+
+  # Right after typing, the text cursor blinks at the desktop's pace (Qt's
+  # default flash time is a second, so it shows and hides every 0.5 s):
+  # over 1.6 s the edit is seen in two states, and the one with more ink
+  # is the cursor shown.
+  local states=() shown_hash="" shown_ink=-1 i
+  for i in 1 2 3 4 5 6 7 8; do
+    sample_edit
+    [[ " ${states[*]} " == *" $E2E_AREA_HASH "* ]] || states+=("$E2E_AREA_HASH")
+    if [ "$E2E_AREA_INK" -gt "$shown_ink" ]; then
+      shown_ink=$E2E_AREA_INK
+      shown_hash=$E2E_AREA_HASH
+    fi
+    sleep 0.2
+  done
+  [ "${#states[@]}" -eq 2 ] ||
+    e2e_fail "the text cursor should blink right after typing; the edit was seen in ${#states[@]} states"
+  e2e_note "the text cursor blinks after typing"
+
+  # Ten seconds after the last key it stops blinking; from then on the
+  # program does nothing at all. One second of slack for the last key to
+  # arrive and the last repaint to settle.
+  e2e_sleep_until_ms $((last_input + 11000))
   local before after used wakeups_before wakeups_after
   before=$(e2e_cpu_ticks)
   wakeups_before=$(e2e_wakeups)
@@ -144,12 +182,98 @@ case_idle() {
   used=$((after - before))
   # One clock tick (normally 10 ms) of slack over 5 s covers a stray
   # repaint; a timer or polling loop in the event loop costs far more.
-  [ "$used" -le 1 ] || e2e_fail "idle for 5 s, the program used $used clock ticks of processor time"
-  # A blinking cursor or any other timer wakes the program up; nothing
-  # should while nobody touches it.
+  [ "$used" -le 1 ] || e2e_fail "idle for 5 s after the blinking stopped, the program used $used clock ticks"
+  # A cursor still blinking, or any other timer, wakes the program up;
+  # nothing should once it has stopped.
   [ $((wakeups_after - wakeups_before)) -eq 0 ] ||
-    e2e_fail "idle for 5 s, the program woke up $((wakeups_after - wakeups_before)) times"
-  e2e_note "idle for 5 s: $used clock ticks of processor time, $((wakeups_after - wakeups_before)) wake-ups"
+    e2e_fail "idle for 5 s after the blinking stopped, the program woke up $((wakeups_after - wakeups_before)) times"
+  e2e_note "idle for 5 s from 11 s after the last key: $used clock ticks, $((wakeups_after - wakeups_before)) wake-ups"
+
+  # The cursor stood still where the user can see it, not hidden.
+  for i in 1 2 3 4; do
+    sample_edit
+    [ "$E2E_AREA_HASH" = "$shown_hash" ] ||
+      e2e_fail "after the blinking stopped the edit should show the cursor steadily (ink $E2E_AREA_INK, shown $shown_ink)"
+    sleep 0.2
+  done
+  e2e_note "the cursor stands shown once the blinking has stopped"
+
+  # A key brings the blinking back: End moves nothing, the caret already
+  # being at the end.
+  e2e_key "$main_window" End
+  states=()
+  for i in 1 2 3 4 5 6 7 8; do
+    sample_edit
+    [[ " ${states[*]} " == *" $E2E_AREA_HASH "* ]] || states+=("$E2E_AREA_HASH")
+    sleep 0.2
+  done
+  [ "${#states[@]}" -eq 2 ] || e2e_fail "a key should start the cursor blinking again; ${#states[@]} states seen"
+  e2e_note "a key starts the blinking again"
+  close_expecting_status 0
+}
+
+case_accessibility() {
+  e2e_start_xserver
+  e2e_start_atspi
+  # Qt serves AT-SPI once a screen reader asks for it; this says it has.
+  e2e_start_app "$app" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+  e2e_wait_window "$kCaptionPattern"
+  main_window=$E2E_WINDOW
+  "$E2E_SYSTEM_PYTHON" "$(dirname "$0")/atspi_read.py" "$app_title" "$kCaption" "$main_window" ||
+    e2e_fail "the window does not read as it should through AT-SPI"
+  close_expecting_status 0
+}
+
+# expect_centred_frame <window id> <what>: the window, with whatever frame
+# is drawn around it, stands centred on the 1024x768 screen.
+expect_centred_frame() {
+  e2e_frame_geometry "$1"
+  local x=$E2E_FRAME_X y=$E2E_FRAME_Y w=$E2E_FRAME_W h=$E2E_FRAME_H
+  [ $(((2 * x + w - 1024) ** 2)) -le 4 ] && [ $(((2 * y + h - 768) ** 2)) -le 4 ] ||
+    e2e_fail "$2 with its frame, ${w}x${h}+${x}+${y}, is not centred on the screen"
+  e2e_note "$2 with its frame, ${w}x${h}+${x}+${y}, is centred"
+}
+
+# wait_gone <window id> <what>
+wait_gone() {
+  local tries=0
+  until e2e_window_gone "$1"; do
+    tries=$((tries + 1))
+    [ "$tries" -le 50 ] || e2e_fail "$2 stayed open"
+    sleep 0.1
+  done
+}
+
+case_framed_dialogs() {
+  e2e_start_xserver
+  e2e_start_wm
+  start_main_window_on_this_server
+  # The dialog's frame is drawn by the window manager; it differs from the
+  # main window's (no resize handle), so the main window's frame alone
+  # would not centre it.
+  e2e_frame_geometry "$main_window"
+  [ "$E2E_FRAME" != "$main_window" ] || e2e_fail "the window manager drew no frame around the main window"
+
+  # "SubUnit Version": a click on the button, as a user does it.
+  xdotool mousemove --window "$main_window" 275 20 click 1
+  e2e_wait_window "$kDialogPattern" 10
+  local message_dialog=$E2E_WINDOW
+  e2e_frame_geometry "$message_dialog"
+  [ "$E2E_FRAME" != "$message_dialog" ] || e2e_fail "the window manager drew no frame around the message dialog"
+  expect_centred_frame "$message_dialog" "the message dialog"
+  e2e_key "$message_dialog" Return
+  wait_gone "$message_dialog" "the message dialog, after Enter,"
+
+  # The button kept the focus; a click into the edit, then the amount over
+  # its whole text.
+  xdotool mousemove --window "$main_window" 60 18 click 1
+  xdotool key --delay 30 ctrl+a
+  xdotool type --delay 30 1.5e308
+  e2e_wait_window "$kDialogPattern" 10
+  error_dialog=$E2E_WINDOW
+  expect_centred_frame "$error_dialog" "the error dialog"
+  e2e_key "$error_dialog" Return
+  wait_gone "$error_dialog" "the error dialog, after Enter,"
   close_expecting_status 0
 }
 
@@ -160,15 +284,7 @@ open_overflow_dialog() {
   e2e_type "$main_window" 1.5e308
   e2e_wait_window "$kDialogPattern" 10
   error_dialog=$E2E_WINDOW
-  # The dialog stands centred on the 1024x768 screen.
-  local info x y w h
-  info=$(xwininfo -id "$error_dialog")
-  x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
-  y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
-  w=$(awk '/Width:/ {print $2}' <<<"$info")
-  h=$(awk '/Height:/ {print $2}' <<<"$info")
-  [ $(((2 * x + w - 1024) ** 2)) -le 4 ] && [ $(((2 * y + h - 768) ** 2)) -le 4 ] ||
-    e2e_fail "the error dialog ${w}x${h}+${x}+${y} is not centred on the screen"
+  expect_centred_frame "$error_dialog" "the error dialog"
   e2e_note "error dialog '$(xdotool getwindowname "$error_dialog")' shown"
 }
 
@@ -205,6 +321,8 @@ case "$test_case" in
   idle) case_idle ;;
   error-cancel) case_error_cancel ;;
   error-ok) case_error_ok ;;
+  accessibility) case_accessibility ;;
+  framed-dialogs) case_framed_dialogs ;;
   *) echo "unknown case: $test_case" >&2; exit 2 ;;
 esac
 echo "PASS: $test_case"

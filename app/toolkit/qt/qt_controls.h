@@ -28,6 +28,12 @@ class QtControl : public Widget, public NativeControl {
   void fitToContent() override {}
   void selectWholeText() override {}
   bool focused() const override { return this->hasFocus(); }
+  void putAccessibleName(std::string_view name) override {
+    this->setAccessibleName(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+  }
+  void putAccessibleDescription(std::string_view description) override {
+    this->setAccessibleDescription(QString::fromUtf8(description.data(), static_cast<qsizetype>(description.size())));
+  }
 
   TControl& owner() const noexcept { return owner_; }
 

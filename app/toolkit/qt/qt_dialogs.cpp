@@ -6,6 +6,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QWindow>
+
+#include <cstdlib>
 
 #include "qt_text.h"
 
@@ -13,6 +16,11 @@ namespace toolkit::qt {
 
 namespace {
 
+// Centres the dialog on the screen with its frame, as the window manager
+// draws it. Until the window manager has framed the dialog only the frame of
+// the window it stands over is known, drawn by the same window manager, so
+// it is placed by that; once its own frame is known (at the latest when the
+// window manager activates it), that frame settles the place.
 class ScreenCentredBox : public QMessageBox {
  public:
   using QMessageBox::QMessageBox;
@@ -21,12 +29,78 @@ class ScreenCentredBox : public QMessageBox {
   void showEvent(QShowEvent* event) override {
     // The box settles its size here; only then can it be centred.
     QMessageBox::showEvent(event);
-    const QScreen* where = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
-    if (where == nullptr) return;
-    QRect box = frameGeometry();
-    box.moveCenter(where->geometry().center());
-    move(box.topLeft());
+    corrections_ = kCorrections;
+    placedWith_ = ownFrameMargins();
+    if (placedWith_.isNull()) placedWith_ = ownerFrameMargins();
+    centre(placedWith_);
   }
+
+  bool event(QEvent* event) override {
+    const bool handled = QMessageBox::event(event);
+    switch (event->type()) {
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::WindowActivate:
+        settle();
+        break;
+      default:
+        break;
+    }
+    return handled;
+  }
+
+ private:
+  // Enough for the first framing and one more by a window manager that
+  // frames twice; never an endless chase after one that places the dialog
+  // itself.
+  static constexpr int kCorrections = 2;
+
+  QMargins ownFrameMargins() const {
+    const QWindow* handle = windowHandle();
+    return handle != nullptr ? handle->frameMargins() : QMargins();
+  }
+
+  QMargins ownerFrameMargins() const {
+    const QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    if (owner == nullptr || owner->windowHandle() == nullptr) return {};
+    return owner->windowHandle()->frameMargins();
+  }
+
+  QRect screenArea() const {
+    const QScreen* where = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    return where != nullptr ? where->geometry() : QRect();
+  }
+
+  // Where the client area stands when the frame around it is centred.
+  QPoint centredClientTopLeft(const QMargins& frame) const {
+    const QRect area = screenArea();
+    const QSize outer = size().grownBy(frame);
+    return area.topLeft() + QPoint((area.width() - outer.width()) / 2 + frame.left(),
+                                   (area.height() - outer.height()) / 2 + frame.top());
+  }
+
+  // Placed by its client area, which window managers keep where it is put,
+  // so that nothing depends on what Qt already knows of the frame.
+  void centre(const QMargins& frame) {
+    if (screenArea().isNull()) return;
+    setGeometry(QRect(centredClientTopLeft(frame), size()));
+  }
+
+  // Once the dialog's own frame is known: centre it again if that frame
+  // differs from the one it was placed by, or it does not stand there.
+  void settle() {
+    if (!isVisible() || corrections_ <= 0 || screenArea().isNull()) return;
+    const QMargins frame = ownFrameMargins();
+    if (frame.isNull()) return;
+    const QPoint off = geometry().topLeft() - centredClientTopLeft(frame);
+    if (frame == placedWith_ && std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1) return;
+    --corrections_;
+    placedWith_ = frame;
+    centre(frame);
+  }
+
+  int corrections_ = 0;
+  QMargins placedWith_;
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <array>
 #include <stdexcept>
 
+#include "cursor_blink.h"
 #include "qt_controls.h"
 #include "qt_dialogs.h"
 #include "qt_text.h"
@@ -72,6 +73,7 @@ QtWidgetSet::~QtWidgetSet() {
     QCoreApplication::instance()->removeEventFilter(settingsWatch_.get());
   }
   settingsWatch_.reset();
+  cursorBlink_.reset();
   ownQApplication_.reset();
 }
 
@@ -88,9 +90,9 @@ void QtWidgetSet::initialize(std::string_view title) {
   // Only closing the main window ends the loop, never the last window that
   // happens to close (such as a dialog shown before the main window).
   QGuiApplication::setQuitOnLastWindowClosed(false);
-  // A blinking text cursor is a timer that repaints the focused edit twice a
-  // second; a steady cursor lets an idle program use no processor time.
-  QApplication::setCursorFlashTime(0);
+  // The text cursor blinks as the desktop says, and stands still once the
+  // user has left the program alone for a while.
+  cursorBlink_ = std::make_unique<CursorBlink>();
 
   QIcon icon;
   for (int size : kIconSizes) {

@@ -16,6 +16,8 @@ class QWidget;
 
 namespace toolkit::qt {
 
+class CursorBlink;
+
 class QtWidgetSet : public WidgetSet {
  public:
   QtWidgetSet(int* argc, char** argv);
@@ -40,6 +42,7 @@ class QtWidgetSet : public WidgetSet {
   char** argv_;
   std::unique_ptr<QApplication> ownQApplication_;
   std::unique_ptr<SettingsWatch> settingsWatch_;
+  std::unique_ptr<CursorBlink> cursorBlink_;
   QWidget* mainWindow_ = nullptr;
   QEventLoop* loop_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "qt_window.h"
 
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 
 #include "qt_controls.h"
@@ -8,7 +9,25 @@
 
 namespace toolkit::qt {
 
-QtWindow::QtWindow(TForm& form) : QWidget(nullptr, Qt::Window), form_(form) {}
+namespace {
+
+// A screen reader takes a program's window for a frame and announces it by
+// its caption; Qt would offer a form, to it a plain widget, as a filler.
+QAccessibleInterface* accessibleForm(const QString& /*className*/, QObject* object) {
+  auto* window = dynamic_cast<QtWindow*>(object);
+  if (window == nullptr) return nullptr;
+  return new QAccessibleWidget(window, QAccessible::Window);
+}
+
+}  // namespace
+
+QtWindow::QtWindow(TForm& form) : QWidget(nullptr, Qt::Window), form_(form) {
+  static const bool kFactoryInstalled = [] {
+    QAccessible::installFactory(accessibleForm);
+    return true;
+  }();
+  (void)kFactoryInstalled;
+}
 
 std::string QtWindow::getCaption() const { return toUtf8(windowTitle()); }
 

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "win32_accessibility.h"
 #include "win32_dpi.h"
 #include "win32_text.h"
 #include "win32_window.h"
@@ -97,6 +98,16 @@ void Win32Control::selectWholeText() {
 
 bool Win32Control::focused() const { return handle_ != nullptr && GetFocus() == handle_; }
 
+void Win32Control::putAccessibleName(std::string_view name) {
+  accessibleName_ = widen(name);
+  if (handle_ != nullptr) AnnotateAccessibleName(handle_, accessibleName_);
+}
+
+void Win32Control::putAccessibleDescription(std::string_view description) {
+  accessibleDescription_ = widen(description);
+  if (handle_ != nullptr) AnnotateAccessibleDescription(handle_, accessibleDescription_);
+}
+
 void Win32Control::createHandle(HWND parent, int id) {
   const wchar_t* windowClass = L"Edit";
   DWORD style = WS_CHILD | WS_VISIBLE;
@@ -124,6 +135,8 @@ void Win32Control::createHandle(HWND parent, int id) {
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
   if (handle_ == nullptr) return;
   SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(parent_.font()), FALSE);
+  if (!accessibleName_.empty()) AnnotateAccessibleName(handle_, accessibleName_);
+  if (!accessibleDescription_.empty()) AnnotateAccessibleDescription(handle_, accessibleDescription_);
   if (kind_ == ControlKind::Edit || kind_ == ControlKind::Memo) {
     // No length limit of its own.
     SendMessageW(handle_, EM_SETLIMITTEXT, 0, 0);

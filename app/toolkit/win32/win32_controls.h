@@ -32,6 +32,8 @@ class Win32Control : public NativeControl {
   void fitToContent() override;
   void selectWholeText() override;
   bool focused() const override;
+  void putAccessibleName(std::string_view name) override;
+  void putAccessibleDescription(std::string_view description) override;
 
   ControlKind kind() const noexcept { return kind_; }
   TControl& owner() const noexcept { return owner_; }
@@ -59,6 +61,8 @@ class Win32Control : public NativeControl {
   HWND handle_ = nullptr;
   Rect bounds_;
   std::wstring text_;
+  std::wstring accessibleName_;
+  std::wstring accessibleDescription_;
 };
 
 }  // namespace toolkit::win32

@@ -1,6 +1,7 @@
 #include "win32_widget_set.h"
 
 #include <commctrl.h>
+#include <objbase.h>
 
 #include <string>
 
@@ -38,6 +39,7 @@ Win32WidgetSet::Win32WidgetSet() = default;
 Win32WidgetSet::~Win32WidgetSet() {
   if (applicationWindow_ != nullptr) DestroyWindow(applicationWindow_);
   // Icons loaded with LR_SHARED belong to the system.
+  if (comInitialized_) CoUninitialize();
 }
 
 void Win32WidgetSet::loadIcons() {
@@ -50,6 +52,8 @@ void Win32WidgetSet::loadIcons() {
 }
 
 void Win32WidgetSet::initialize(std::string_view title) {
+  // The accessibility annotations are COM objects of this thread.
+  comInitialized_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
   INITCOMMONCONTROLSEX controls{};
   controls.dwSize = sizeof(controls);
   controls.dwICC = ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES;

@@ -56,6 +56,7 @@ class Win32WidgetSet : public WidgetSet {
   HICON smallIcon_ = nullptr;
   Win32Window* mainWindow_ = nullptr;
   bool quit_ = false;
+  bool comInitialized_ = false;
 };
 
 // The native handles behind the toolkit's windows and controls.

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Turns a saved output of bench/run.sh into the Markdown tables of the
+# README's Performance section, in the order the run printed them, so the
+# figures there come from one run and are copied by no hand:
+#
+#   bench/run.sh | tee build/bench-run.txt
+#   bench/readme_tables.sh build/bench-run.txt
+set -euo pipefail
+if [ $# -ne 1 ] || [ ! -r "$1" ]; then
+  echo "usage: bench/readme_tables.sh SAVED-OUTPUT-OF-bench/run.sh" >&2
+  exit 2
+fi
+
+awk '
+function trim(s) { gsub(/^ +| +$/, "", s); return s }
+function limit(s) { sub(/^<=/, "≤ ", s); sub(/ns$/, " ns", s); return s }
+function verdict(s) { return s == "met" ? "yes" : (s == "NOT met" ? "**no**" : s) }
+
+/^Run: / || /^Machine: / || /^Compiler: / || /^Load: / { print; next }
+
+# The library table: fixed columns for the two names, then the figures.
+/^what \(time per item\)/ {
+  library = 1
+  print ""
+  print "| What | Ours / theirs | Ours, ns per item | Theirs, ns per item | Ratio | Target | Met |"
+  print "|---|---|---|---|---|---|---|"
+  next
+}
+library && /speed target\(s\) not met/ { library = 0; print ""; print; next }
+library {
+  what = trim(substr($0, 1, 28))
+  pair = trim(substr($0, 30, 30))
+  n = split(substr($0, 61), field, " ")
+  if (field[1] == "not") { printf "| %s | `%s` | not run | | | | |\n", what, pair; next }
+  gsub(/ \/ /, "` / `", pair)
+  if (pair !~ /\//) {  # one time against a limit
+    printf "| %s | `%s` | %s | | | %s | %s |\n", what, pair, field[1], limit(field[2]), verdict(field[3])
+    next
+  }
+  if (field[4] == "(for") { printf "| %s | `%s` | %s | %s | %s | (for comparison) | |\n", what, pair, field[1], field[2], field[3]; next }
+  rest = field[5]; for (i = 6; i <= n; ++i) rest = rest " " field[i]
+  printf "| %s | `%s` | %s | %s | %s | %s | %s |\n", what, pair, field[1], field[2], field[3], limit(field[4]), verdict(rest)
+  next
+}
+
+# The start-up table.
+/^Start-up under Xvfb/ { startup = 1; print ""; print; next }
+startup && /^what / {
+  print ""
+  print "| What | kmw417 | Plain Qt program | Ratio | Target | Met |"
+  print "|---|---|---|---|---|---|"
+  next
+}
+startup && /^$/ { startup = 0; next }
+startup && /exit statuses/ { print ""; print; next }
+startup && /start times/ { print; next }
+startup {
+  what = trim(substr($0, 1, 34))
+  n = split(substr($0, 35), field, " ")
+  if (field[4] == "(for") { printf "| %s | %s | %s | %s | (for comparison) | |\n", what, field[1], field[2], field[3]; next }
+  if (n == 4) { printf "| %s | %s | %s | | %s | %s |\n", what, field[1], field[2], limit(field[3]), verdict(field[4]); next }
+  rest = field[5]; for (i = 6; i <= n; ++i) rest = rest " " field[i]
+  printf "| %s | %s | %s | %s | %s | %s |\n", what, field[1], field[2], field[3], limit(field[4]), verdict(rest)
+}
+' "$1"
