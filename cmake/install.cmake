@@ -12,6 +12,28 @@
 
 include(CMakePackageConfigHelpers)
 
+# Directories made by the install are 0755 whatever the umask of the one who
+# builds, as Debian's packages and most systems want them.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+# kmw417_gzip(<source> <target name> <output variable>): a copy of <source>
+# compressed at build time with gzip -9n (no name, no time stamp), so the
+# same sources give the same bytes in every build.
+function(kmw417_gzip source target out)
+  get_filename_component(name "${source}" NAME)
+  set(copy "${CMAKE_CURRENT_BINARY_DIR}/gzipped/${name}")
+  find_program(KMW417_GZIP gzip REQUIRED)
+  add_custom_command(OUTPUT "${copy}.gz"
+    COMMAND ${CMAKE_COMMAND} -E copy "${source}" "${copy}"
+    COMMAND ${KMW417_GZIP} -9nf "${copy}"
+    DEPENDS "${source}"
+    COMMENT "Compressing ${name}"
+    VERBATIM)
+  add_custom_target(${target} ALL DEPENDS "${copy}.gz")
+  set(${out} "${copy}.gz" PARENT_SCOPE)
+endfunction()
+
 set(FOREXSRS_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/ForExSRs" CACHE STRING
   "Where the ForExSRs CMake package goes, relative to the install prefix")
 set(FOREXSRS_INSTALL_PKGCONFIGDIR "${CMAKE_INSTALL_LIBDIR}/pkgconfig" CACHE STRING
@@ -20,29 +42,13 @@ mark_as_advanced(FOREXSRS_INSTALL_CMAKEDIR FOREXSRS_INSTALL_PKGCONFIGDIR)
 
 # --- The library ------------------------------------------------------------
 
-# The headers are listed relative to the library's own directory; install()
-# here would look for them beside this file, so they are made absolute.
-get_target_property(forexsrs_headers forexsrs PUBLIC_HEADER)
-get_target_property(forexsrs_source_dir forexsrs SOURCE_DIR)
-if(forexsrs_headers)
-  set(forexsrs_absolute_headers "")
-  foreach(header IN LISTS forexsrs_headers)
-    if(NOT IS_ABSOLUTE "${header}")
-      set(header "${forexsrs_source_dir}/${header}")
-    endif()
-    list(APPEND forexsrs_absolute_headers "${header}")
-  endforeach()
-  set_target_properties(forexsrs PROPERTIES PUBLIC_HEADER "${forexsrs_absolute_headers}")
-endif()
-
 install(TARGETS forexsrs
   EXPORT ForExSRsTargets
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Library
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Library
     NAMELINK_COMPONENT Development
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development
-  PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/forexsrs COMPONENT Development
-  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT Development)
 
 # The exported target keeps the library's usage requirements, FOREXSRS_STATIC
 # of a static build among them, so a consumer compiles the headers the way
@@ -134,7 +140,14 @@ if(TARGET kmw417)
     install(FILES ${kmw417_resources}/kmw417.svg
       DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
       COMPONENT Runtime)
+    kmw417_gzip(${kmw417_resources}/kmw417.1 kmw417_manual_page kmw417_manual_page)
+    install(FILES ${kmw417_manual_page}
+      DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+      COMPONENT Runtime)
   endif()
 endif()
 
-include(${CMAKE_CURRENT_LIST_DIR}/packaging.cmake)
+# Packages are made of this project alone, never of one that takes it in.
+if(PROJECT_IS_TOP_LEVEL)
+  include(${CMAKE_CURRENT_LIST_DIR}/packaging.cmake)
+endif()

@@ -21,11 +21,23 @@ set(CPACK_PACKAGE_NAME kmw417)
 set(CPACK_PACKAGE_VENDOR "The KMW417 developers")
 set(CPACK_PACKAGE_CONTACT "The KMW417 developers <kmw417@example.invalid>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+# Each package's synopsis is the first line of its component's description
+# below. CPack puts CPACK_PACKAGE_DESCRIPTION_SUMMARY (by default the
+# project's description) in front of every package's description unless it
+# is CPack's own placeholder, so it is set to that.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${CMAKE_PROJECT_NAME} built using CMake")
+else()
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+endif()
 set(CPACK_PACKAGE_HOMEPAGE_URL "${PROJECT_HOMEPAGE_URL}")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY kmw417)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# Debian ships binaries stripped, as dh_strip leaves them: the staged files
+# are stripped by debian_strip.cmake just before they are packed.
 set(CPACK_STRIP_FILES OFF)
+set(CPACK_KMW417_STRIP "${CMAKE_STRIP}")
+set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/debian_strip.cmake")
 
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   set(CPACK_GENERATOR DEB)
@@ -51,13 +63,31 @@ set(CPACK_DEBIAN_LIBRARY_PACKAGE_NAME libforexsrs${PROJECT_VERSION_MAJOR})
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_SECTION libs)
 # A shlibs file lets dpkg-shlibdeps of other packages depend on this one.
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+# The library's package runs ldconfig through dpkg's trigger, as Debian's
+# own library packages do; debian_ldconfig_trigger.cmake takes out the
+# maintainer scripts that CPack writes to call it directly.
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_CONTROL_EXTRA "${PROJECT_SOURCE_DIR}/resources/debian/libforexsrs/triggers")
+set(CPACK_POST_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/debian_ldconfig_trigger.cmake")
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_COMPONENT_LIBRARY_DESCRIPTION
-  "ForExSRs exchange-rate library\nExchange-rate services with exact, locale-aware decimal text rules.")
+  "ForExSRs exchange-rate library\nExchange-rate services with exact, locale-aware decimal text rules: it\nreads decimal text into 80-bit extended values and writes doubles with 15\nsignificant digits, with the decimal and thousands separators of the user's\nlocale, and converts amounts into US dollars at a stored rate.\n\nThis package holds the shared library that programs built with it need.")
 
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libforexsrs-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION
   "ForExSRs exchange-rate library: development files\nHeaders, the library for linking, a CMake package (find_package(ForExSRs),\ntarget ForExSRs::forexsrs) and a pkg-config file (forexsrs).")
+
+# Every package holds its copyright file and its changelog (compressed with
+# gzip -9n) in /usr/share/doc/<package>, where Debian looks for them. Only
+# the packages install them: they are left out of a plain cmake --install.
+kmw417_gzip(${PROJECT_SOURCE_DIR}/resources/debian/changelog kmw417_debian_changelog kmw417_debian_changelog)
+foreach(component IN ITEMS Runtime Library Development)
+  string(TOUPPER ${component} upper)
+  install(FILES ${PROJECT_SOURCE_DIR}/resources/debian/copyright ${kmw417_debian_changelog}
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${CPACK_DEBIAN_${upper}_PACKAGE_NAME}
+    COMPONENT ${component}
+    EXCLUDE_FROM_ALL)
+endforeach()
 
 set(CPACK_COMPONENTS_ALL Development)
 if(forexsrs_package_shared)

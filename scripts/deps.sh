@@ -15,7 +15,7 @@ test_pkgs=(
   clang libclang-rt-14-dev clang-format clang-tidy
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-qpa-plugins
-  appstream desktop-file-utils dpkg-dev file
+  appstream desktop-file-utils dpkg-dev file lintian man-db ccache
   g++-mingw-w64-x86-64 wine64 locales
   dbus-daemon dbus-bin at-spi2-core python3-pyatspi openbox
   nsis unzip

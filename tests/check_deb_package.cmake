@@ -37,7 +37,10 @@ foreach(file IN ITEMS
     ./usr/share/applications/kmw417.desktop
     ./usr/share/metainfo/io.github.kmw417.KMW417.metainfo.xml
     ./usr/share/icons/hicolor/256x256/apps/kmw417.png
-    ./usr/share/icons/hicolor/16x16/apps/kmw417.png)
+    ./usr/share/icons/hicolor/16x16/apps/kmw417.png
+    ./usr/share/man/man1/kmw417.1.gz
+    ./usr/share/doc/kmw417/copyright
+    ./usr/share/doc/kmw417/changelog.gz)
   string(FIND "${contents}" " ${file}\n" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the package lacks ${file}")

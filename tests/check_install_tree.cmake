@@ -6,7 +6,7 @@
 #   cmake -DBUILD_DIR=... -DCONFIG=... -DWORK=... -DSOURCE_DIR=...
 #         -DWITH_APP=ON|OFF -DLIBRARY_TYPE=STATIC_LIBRARY|SHARED_LIBRARY
 #         -DLIBRARY_FILE=... -DSONAME_FILE=... -DLIBDIR=... -DINCLUDEDIR=...
-#         -DBINDIR=... -DDATADIR=... -DICON_SIZES=256,128,...
+#         -DBINDIR=... -DDATADIR=... -DMANDIR=... -DICON_SIZES=256,128,...
 #         -P check_install_tree.cmake
 
 include(${CMAKE_CURRENT_LIST_DIR}/test_helpers.cmake)
@@ -35,7 +35,8 @@ if(WITH_APP)
     "${BINDIR}/kmw417"
     "${DATADIR}/applications/kmw417.desktop"
     "${DATADIR}/metainfo/io.github.kmw417.KMW417.metainfo.xml"
-    "${DATADIR}/icons/hicolor/scalable/apps/kmw417.svg")
+    "${DATADIR}/icons/hicolor/scalable/apps/kmw417.svg"
+    "${MANDIR}/man1/kmw417.1.gz")
   string(REPLACE "," ";" sizes "${ICON_SIZES}")
   foreach(size IN LISTS sizes)
     list(APPEND expected "${DATADIR}/icons/hicolor/${size}x${size}/apps/kmw417.png")

@@ -147,8 +147,10 @@ TEST(LoadAndReload, ReloadKeepsTheLocaleAndReadsOnlyTheNarrowForms) {
 
 TEST(LoadAndReload, BothSettingsUnreadableGiveBothDefaults) {
   FakeRegionalSettings source;
-  source.wideDecimal = source.wideThousand = std::nullopt;
-  source.narrowDecimal = source.narrowThousand = std::nullopt;
+  source.wideDecimal.reset();
+  source.wideThousand.reset();
+  source.narrowDecimal.reset();
+  source.narrowThousand.reset();
   TFormatSettings settings = kUntouched;
   LoadSeparators(source, settings);
   EXPECT_EQ(settings.DecimalSeparator, '.');

@@ -9,6 +9,12 @@
 #include <iostream>
 #include <string>
 
+// The standard the build asked for, so that a C++17 consumer cannot pass by
+// being compiled as C++20 (GCC's and clang's own default is C++17 or later).
+#if defined(CONSUMER_CXX_STANDARD) && CONSUMER_CXX_STANDARD == 17 && __cplusplus != 201703L
+#error "asked for C++17, but the compiler is not in C++17 mode"
+#endif
+
 #if defined(CONSUMER_EXPECT_STATIC) && !defined(FOREXSRS_STATIC)
 #error "the library is static, but FOREXSRS_STATIC did not reach its consumer"
 #endif
@@ -19,6 +25,13 @@ int main() {
   const std::uint8_t error = forexsrs::InitForEx(0.666);
   if (error != 0) {
     std::cerr << "InitForEx(0.666) returned " << static_cast<int>(error) << "\n";
+    return EXIT_FAILURE;
+  }
+  // Bit-for-bit comparison, written in the header: the same value read two
+  // ways is equal, +0 and -0 are not.
+  if (forexsrs::StrToFloat("100") != forexsrs::StrToFloat("1E2") ||
+      forexsrs::StrToFloat("0") == forexsrs::StrToFloat("-0")) {
+    std::cerr << "Extended compares wrongly\n";
     return EXIT_FAILURE;
   }
   const std::string usd = forexsrs::sCalcUSD("100");

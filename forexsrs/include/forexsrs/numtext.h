@@ -50,7 +50,11 @@ class Extended {
   constexpr bool isFinite() const noexcept { return exponent() != kMaxExponent; }
 
   // Bit-for-bit equality: +0 and -0 differ, a NaN equals the same NaN.
-  friend constexpr bool operator==(const Extended&, const Extended&) noexcept = default;
+  // Written out rather than defaulted, so that the header stays C++17.
+  friend constexpr bool operator==(const Extended& a, const Extended& b) noexcept {
+    return a.significand_ == b.significand_ && a.signExponent_ == b.signExponent_;
+  }
+  friend constexpr bool operator!=(const Extended& a, const Extended& b) noexcept { return !(a == b); }
 
  private:
   std::uint64_t significand_ = 0;
