@@ -51,7 +51,12 @@ for value in 'DisplayName    REG_SZ    KMW417' 'DisplayVersion    REG_SZ    1.0.
   'QuietUninstallString    REG_SZ    "C:\Program Files\kmw417\Uninstall.exe" /S'; do
   grep -qF "$value" <<<"$entry" || e2e_fail "the uninstall entry lacks \"$value\":"$'\n'"$entry"
 done
-e2e_note "installed: the program, README, uninstaller, two shortcuts and the uninstall entry"
+# The entry as the installed-programs list shows it (Wine's own list:
+# key|||display name).
+installed_programs() { wine_cmd uninstaller --list | tr -d '\r'; }
+installed_programs | grep -qxF 'KMW417|||KMW417' ||
+  e2e_fail "KMW417 is not among the installed programs:"$'\n'"$(installed_programs)"
+e2e_note "installed: the program, README, uninstaller, two shortcuts and the entry under the installed programs"
 
 # The installed program, started from its installed place.
 e2e_start_app 'C:\Program Files\kmw417\bin\kmw417.exe'
@@ -80,6 +85,7 @@ done
 [ ! -e "$start_menu" ] || e2e_fail "the Start-menu folder is left behind: $(cd "$start_menu" && find . | paste -sd' ')"
 entry=$(uninstall_entry)
 [ -z "$entry" ] || e2e_fail "the uninstall entry is left behind:"$'\n'"$entry"
+! installed_programs | grep -q 'KMW417' || e2e_fail "KMW417 is still among the installed programs"
 snapshot_files >"$E2E_TMP/after"
 diff -u "$E2E_TMP/before" "$E2E_TMP/after" >"$E2E_TMP/files.diff" ||
   e2e_fail "files differ from before the installation:"$'\n'"$(cat "$E2E_TMP/files.diff")"
