@@ -61,7 +61,11 @@ replace_amount() {
 # close_expecting <status>: the system's close command, as the close
 # button gives it.
 close_expecting() {
-  probe close "$kCaption" >/dev/null || e2e_fail "could not ask the window to close"
+  local answer
+  if ! answer=$(probe close "$kCaption"); then
+    e2e_running || { e2e_wait_exit 1; e2e_fail "the program had already ended, with status $E2E_STATUS"; }
+    e2e_fail "could not ask the window to close: $answer"
+  fi
   e2e_wait_exit 15
   [ "$E2E_STATUS" = "$1" ] || e2e_fail "closing the window: exit status $E2E_STATUS, expected $1"
   e2e_note "closed: exit status $E2E_STATUS"
@@ -182,6 +186,8 @@ case_two_strings() {
   probe click "$kCaption" "Demo Two Strings" >/dev/null || e2e_fail "no button Demo Two Strings"
   check_message_dialog "Value returned in sDollars: 100"
   e2e_screenshot message-dialog
+  # The dialog is modal: the main window takes no input while it is open.
+  probe window "$kCaption" | grep -qx 'enabled=no' || e2e_fail "the main window is enabled under the dialog"
   # The second dialog waits until the first is closed.
   sleep 1
   e2e_dialog 1
@@ -191,6 +197,7 @@ case_two_strings() {
   probe answer OK >/dev/null || e2e_fail "cannot press OK"
   e2e_wait_no_dialog 10
   e2e_running || e2e_fail "the program ended after the dialogs"
+  probe window "$kCaption" | grep -qx 'enabled=yes' || e2e_fail "the main window stays disabled after the dialogs"
   close_expecting 0
 }
 

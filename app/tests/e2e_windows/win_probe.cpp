@@ -7,7 +7,8 @@
 //   win_probe wait-window CAPTION [SECONDS]  waits until a visible top-level
 //                                            window has this caption
 //   win_probe window CAPTION                 caption=, client= origin and size,
-//                                            owner= caption, seen or unseen
+//                                            enabled= yes or no, owner= caption,
+//                                            seen or unseen
 //   win_probe controls CAPTION               one line per child window:
 //                                            class x y width height "text"
 //   win_probe click CAPTION BUTTON-TEXT      presses the button (BM_CLICK)
@@ -201,6 +202,7 @@ int describeWindow(const std::wstring& caption) {
   say("caption=" + oneLine(windowText(window)));
   say("client=" + std::to_string(origin.x) + "," + std::to_string(origin.y) + " " +
       std::to_string(client.right - client.left) + "x" + std::to_string(client.bottom - client.top));
+  say(std::string("enabled=") + (IsWindowEnabled(window) != 0 ? "yes" : "no"));
   // The window that owns this one, which holds the taskbar entry when it is
   // the program's application window. That window is never seen: hidden,
   // or shown without any area (the taskbar lists only windows shown).

@@ -34,6 +34,10 @@ e2e_fail() {
     echo "--- output of the program:" >&2
     tail -n 30 "$E2E_TMP/app.log" >&2
   fi
+  if [ -s "$E2E_TMP/probe.log" ]; then
+    echo "--- errors of win_probe:" >&2
+    tail -n 30 "$E2E_TMP/probe.log" >&2
+  fi
   exit 1
 }
 
