@@ -114,6 +114,19 @@ if ! LC_ALL=en_US.UTF-8 LANG=en_US.UTF-8 \
   failures=$((failures + 1))
 fi
 
+echo "== Toolkit tests under Wine at 144 DPI"
+# The stored 96-DPI layout scaled by one and a half; the system DPI is read
+# when the prefix starts, so its Wine server starts afresh.
+core_test="$build/app/tests/toolkit_core_test.exe"
+"$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1 || true
+"$wineserver" -k >/dev/null 2>&1 || true
+if ! KMW417_EXPECT_DPI=144 LC_ALL=en_US.UTF-8 LANG=en_US.UTF-8 "$wine" "$core_test" --gtest_brief=1; then
+  echo "windows-tests: the toolkit tests failed at 144 DPI" >&2
+  failures=$((failures + 1))
+fi
+"$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1 || true
+"$wineserver" -k >/dev/null 2>&1 || true
+
 settings_test="$build/forexsrs/tests/forexsrs_windows_settings_test.exe"
 
 # run_settings LOCALE DECIMAL THOUSAND

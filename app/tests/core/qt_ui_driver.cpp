@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -167,6 +168,34 @@ void later(std::function<void()> call) { QTimer::singleShot(0, laterContext.get(
 void forgetLater() { laterContext = std::make_unique<QObject>(); }
 
 void settle() { QTest::qWait(20); }
+
+int displayDpi(const toolkit::TForm& form) {
+  return static_cast<int>(96 * qt(const_cast<toolkit::TForm*>(&form))->devicePixelRatioF());
+}
+
+DisplaySize displaySize(const toolkit::TForm& form) {
+  QWidget* window = qt(const_cast<toolkit::TForm*>(&form));
+  const qreal ratio = window->devicePixelRatioF();
+  return {static_cast<int>(window->width() * ratio), static_cast<int>(window->height() * ratio)};
+}
+
+DisplaySize displaySize(const toolkit::TControl& control) {
+  QWidget* widget = qt(const_cast<toolkit::TControl*>(&control));
+  const qreal ratio = widget->devicePixelRatioF();
+  return {static_cast<int>(widget->width() * ratio), static_cast<int>(widget->height() * ratio)};
+}
+
+bool accessibleNamesSupported() { return true; }
+
+std::string accessibleName(const toolkit::TControl& control) {
+  QAccessibleInterface* seen = QAccessible::queryAccessibleInterface(qt(const_cast<toolkit::TControl*>(&control)));
+  return seen == nullptr ? std::string() : toolkit::qt::toUtf8(seen->text(QAccessible::Name));
+}
+
+std::string accessibleDescription(const toolkit::TControl& control) {
+  QAccessibleInterface* seen = QAccessible::queryAccessibleInterface(qt(const_cast<toolkit::TControl*>(&control)));
+  return seen == nullptr ? std::string() : toolkit::qt::toUtf8(seen->text(QAccessible::Description));
+}
 
 std::string selectedText(toolkit::TEdit& edit) { return toolkit::qt::toUtf8(qt(&edit)->selectedText()); }
 

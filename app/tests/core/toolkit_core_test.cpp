@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,6 +79,35 @@ TEST_F(ToolkitCore, StoredLayoutIsAppliedAndBound) {
   ASSERT_EQ(form->controls().size(), std::size_t{4});
   EXPECT_EQ(form->controls()[2]->Name(), "meNotes");
   EXPECT_EQ(form->FindControl("BUACTION"), form->buAction);
+}
+
+TEST_F(ToolkitCore, StoredPixelsAreScaledToTheDisplay) {
+  TTestForm* form = shownForm();
+  const int dpi = ui::displayDpi(*form);
+  // A run on a display set up for it says which DPI it must find.
+  if (const char* expected = std::getenv("KMW417_EXPECT_DPI")) {
+    EXPECT_EQ(dpi, std::strtol(expected, nullptr, 10));
+  }
+  const auto scaled = [dpi](int pixels) { return (pixels * dpi + 48) / 96; };
+  const ui::DisplaySize client = ui::displaySize(*form);
+  EXPECT_NEAR(client.width, scaled(300), 1) << "at " << dpi << " DPI";
+  EXPECT_NEAR(client.height, scaled(200), 1) << "at " << dpi << " DPI";
+  const ui::DisplaySize button = ui::displaySize(*form->buAction);
+  EXPECT_NEAR(button.width, scaled(100), 1);
+  EXPECT_NEAR(button.height, scaled(25), 1);
+  // Read back at 96 DPI, the stored values come out again.
+  EXPECT_EQ(form->buAction->BoundsRect(), (toolkit::Rect{180, 10, 100, 25}));
+}
+
+TEST_F(ToolkitCore, PublishedAccessibleTextsReachTheControls) {
+  TTestForm* form = shownForm();
+  EXPECT_EQ(form->edText->AccessibleName(), "Entry");
+  EXPECT_EQ(form->lbResult->AccessibleDescription(), "What the action did");
+  // A control without a name of its own is announced by its text.
+  EXPECT_EQ(ui::accessibleName(*form->buAction), "Action");
+  if (!ui::accessibleNamesSupported()) GTEST_SKIP() << "this system's accessibility service takes no names";
+  EXPECT_EQ(ui::accessibleName(*form->edText), "Entry");
+  EXPECT_EQ(ui::accessibleDescription(*form->lbResult), "What the action did");
 }
 
 class LayoutLookup : public ToolkitCore, public ::testing::WithParamInterface<const char*> {};

@@ -84,6 +84,24 @@ void forgetLater();
 // Delivers what is waiting, for a while.
 void settle();
 
+// The DPI the form's window is shown at, and the size of its client area
+// and of a control in the display's own pixels.
+int displayDpi(const toolkit::TForm& form);
+struct DisplaySize {
+  int width = 0;
+  int height = 0;
+};
+DisplaySize displaySize(const toolkit::TForm& form);
+DisplaySize displaySize(const toolkit::TControl& control);
+
+// Whether the system lets a program name its controls for a screen reader
+// (Wine's accessibility service takes no names).
+bool accessibleNamesSupported();
+
+// What a screen reader is told of the control: its name and description.
+std::string accessibleName(const toolkit::TControl& control);
+std::string accessibleDescription(const toolkit::TControl& control);
+
 std::string selectedText(toolkit::TEdit& edit);
 bool hasFocus(toolkit::TControl& control);
 

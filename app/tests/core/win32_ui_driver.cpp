@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+// windows.h first.
+#include <oleacc.h>
 
 #include <map>
 #include <memory>
 
 #include "toolkit/application.h"
+#include "toolkit/win32/win32_dpi.h"
 #include "toolkit/win32/win32_text.h"
 #include "toolkit/win32/win32_widget_set.h"
 #include "ui_driver.h"
@@ -112,7 +115,7 @@ BOOL CALLBACK checkEnabled(HWND window, LPARAM state) {
   return TRUE;
 }
 
-std::string withoutCr(std::string text) {
+std::string withoutCr(const std::string& text) {
   std::string result;
   for (char c : text) {
     if (c != '\r') result += c;
@@ -343,6 +346,83 @@ void forgetLater() {
 
 void settle() { pump(kSettleMilliseconds); }
 
+int displayDpi(const toolkit::TForm& form) {
+  return static_cast<int>(toolkit::win32::DpiOfWindow(HandleOf(form.native())));
+}
+
+DisplaySize displaySize(const toolkit::TForm& form) {
+  RECT client{};
+  GetClientRect(HandleOf(form.native()), &client);
+  return {client.right, client.bottom};
+}
+
+DisplaySize displaySize(const toolkit::TControl& control) {
+  RECT box{};
+  GetWindowRect(HandleOf(control.native()), &box);
+  return {box.right - box.left, box.bottom - box.top};
+}
+
+namespace {
+
+// Asks the control's accessible object, as a screen reader does.
+std::string accessibleText(const toolkit::TControl& control, bool description) {
+  IAccessible* accessible = nullptr;
+  if (FAILED(AccessibleObjectFromWindow(HandleOf(control.native()), static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                        reinterpret_cast<void**>(&accessible))) ||
+      accessible == nullptr) {
+    return {};
+  }
+  VARIANT self{};
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR text = nullptr;
+  const HRESULT result =
+      description ? accessible->get_accDescription(self, &text) : accessible->get_accName(self, &text);
+  std::string seen;
+  if (SUCCEEDED(result) && text != nullptr) seen = narrow(std::wstring_view(text, SysStringLen(text)));
+  if (text != nullptr) SysFreeString(text);
+  accessible->Release();
+  return seen;
+}
+
+}  // namespace
+
+std::string accessibleName(const toolkit::TControl& control) { return accessibleText(control, false); }
+
+bool accessibleNamesSupported() {
+  // Names a window of its own through the system's service directly, and
+  // reads the name back as a screen reader would.
+  HWND probe = CreateWindowExW(0, L"Button", L"unnamed", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+  IAccPropServices* services = nullptr;
+  bool named = false;
+  if (SUCCEEDED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                                 reinterpret_cast<void**>(&services))) &&
+      services != nullptr) {
+    named = SUCCEEDED(
+        services->SetHwndPropStr(probe, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME, L"named"));
+    services->Release();
+  }
+  std::string seen;
+  IAccessible* accessible = nullptr;
+  if (named && SUCCEEDED(AccessibleObjectFromWindow(probe, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                                    reinterpret_cast<void**>(&accessible)))) {
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR text = nullptr;
+    if (SUCCEEDED(accessible->get_accName(self, &text)) && text != nullptr) {
+      seen = narrow(std::wstring_view(text, SysStringLen(text)));
+    }
+    if (text != nullptr) SysFreeString(text);
+    accessible->Release();
+  }
+  DestroyWindow(probe);
+  return seen == "named";
+}
+
+std::string accessibleDescription(const toolkit::TControl& control) { return accessibleText(control, true); }
+
 std::string selectedText(toolkit::TEdit& edit) {
   HWND window = HandleOf(edit.native());
   DWORD start = 0;
@@ -350,7 +430,8 @@ std::string selectedText(toolkit::TEdit& edit) {
   SendMessageW(window, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
   const std::wstring text = windowText(window);
   if (end <= start || start >= text.size()) return {};
-  return narrow(std::wstring_view(text).substr(start, end - start));
+  const std::wstring_view all = text;
+  return narrow(all.substr(start, end - start));
 }
 
 bool hasFocus(toolkit::TControl& control) { return GetFocus() == HandleOf(control.native()); }

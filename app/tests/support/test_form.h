@@ -62,14 +62,15 @@ class TTestForm : public toolkit::TForm {
   }
 
   const toolkit::TPublished& published() const override {
-    static const toolkit::TPublished table = toolkit::TPublished("TTestForm")
-                                                 .field("edText", &TTestForm::edText)
-                                                 .field("lbResult", &TTestForm::lbResult)
-                                                 .field("buAction", &TTestForm::buAction)
-                                                 .field("meNotes", &TTestForm::meNotes)
-                                                 .method("FormCreate", &TTestForm::FormCreate)
-                                                 .method("buActionClick", &TTestForm::buActionClick)
-                                                 .method("edTextChange", &TTestForm::edTextChange);
+    static const toolkit::TPublished table =
+        toolkit::TPublished("TTestForm")
+            .field("edText", &TTestForm::edText, {.name = "Entry"})
+            .field("lbResult", &TTestForm::lbResult, {.description = "What the action did"})
+            .field("buAction", &TTestForm::buAction)
+            .field("meNotes", &TTestForm::meNotes)
+            .method("FormCreate", &TTestForm::FormCreate)
+            .method("buActionClick", &TTestForm::buActionClick)
+            .method("edTextChange", &TTestForm::edTextChange);
     return table;
   }
 };
