@@ -9,7 +9,7 @@
 # WINDOWS_BUILD (default build/windows) holds app/kmw417.exe and
 # app/tests/e2e_windows/plain_window_win32.exe; LINUX_BUILD (default
 # build/release) holds bench/map_probe, which starts each program, takes
-# the time to the X map notification of its window and its peak resident
+# the time to the X map notification of its main window and its peak resident
 # memory (VmHWM of the Wine process, which is what GetProcessMemoryInfo
 # reports as its peak working set under Wine), and counts its wake-ups
 # while it sits idle. STARTS (default 15) timed starts of each. Prints the
@@ -21,6 +21,9 @@ windows_build=${1:-build/windows}
 linux_build=${2:-build/release}
 starts=${3:-15}
 idle_seconds=10
+# Both programs' main window; kmw417.exe maps its one-pixel application
+# window (which holds the taskbar entry) before it.
+caption='KMW417, Units. Vers:16 May 16'
 probe=$linux_build/bench/map_probe
 plain=$windows_build/app/tests/e2e_windows/plain_window_win32.exe
 ours=${KMW417_EXE:-$windows_build/app/kmw417.exe}
@@ -54,7 +57,7 @@ source "$session/session.env"
 # figures to NAME's file.
 measure() {
   local line
-  if ! line=$("$probe" --settle "${4:-500}" --idle "$3" -- env LANG="$SESSION_LOCALE" LC_ALL="$SESSION_LOCALE" \
+  if ! line=$("$probe" --settle "${4:-500}" --idle "$3" --name "$caption" -- env LANG="$SESSION_LOCALE" LC_ALL="$SESSION_LOCALE" \
     "$SESSION_WINE" "$2" 2>>"$work/$1.stderr"); then
     echo "windows_startup.sh: $2 did not show its window:" >&2
     tail -n 20 "$work/$1.stderr" >&2
