@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "powers_of_five.h"
+
 namespace forexsrs::detail {
 
 template <std::size_t kLimbs>
@@ -48,10 +50,9 @@ class BigInteger {
 
   // *this *= 5^k
   constexpr void mulPow5(unsigned k) noexcept {
-    constexpr std::uint64_t kPow5_27 = 7450580596923828125ULL;  // the largest power of 5 below 2^63
-    for (; k >= 27; k -= 27) mulWide(kPow5_27);
-    std::uint64_t rest = 1;
-    for (; k > 0; --k) rest *= 5;
+    constexpr auto kLargest = static_cast<unsigned>(kMaxSmallPowerOfFive);
+    for (; k >= kLargest; k -= kLargest) mulWide(kSmallPowersOfFive[kLargest]);
+    const std::uint64_t rest = kSmallPowersOfFive[k];
     if (rest > 0xFFFFFFFFU) {
       mulWide(rest);
     } else if (rest != 1) {

@@ -1,46 +1,64 @@
 #pragma once
 
-// Turning a decimal significand and exponent into the nearest 80-bit
-// extended value (ties to even), in integer arithmetic only.
+// A decimal significand and exponent to the nearest 80-bit extended value
+// (ties to even), in integer arithmetic only. One entry point,
+// decimalToExtended, chooses among the paths (here for the plain amounts,
+// in decimal_to_extended.cpp for the rest):
+//   decimal_to_extended_fast.h     exact 64/128-bit arithmetic and the table
+//                                  products with their error bound;
+//   decimal_to_extended_exact.cpp  big integers, for everything else;
+//   round_extended.h               the rounding to the format they share.
 
 #include <cstdint>
 
+#include "decimal_to_extended_fast.h"
 #include "forexsrs/numtext.h"
+#include "powers_of_five.h"
+#include "wide_arithmetic.h"
 
 namespace forexsrs::detail {
 
 // The most significant digits a number text keeps; the rest only round.
 inline constexpr int kMaxSignificantDigits = 28;
 
-// A decimal value: sign, digits[0..count) as a whole number (no leading
-// zero; count 0 means zero), times 10^exponent.
+// A decimal value: significand * 10^exponent, with the significand at most
+// 10^28 (so below 2^94); a zero significand means a signed zero.
 struct DecimalNumber {
   bool negative = false;
-  int count = 0;
+  Wide128 significand;
   std::int32_t exponent = 0;
-  std::uint8_t digits[kMaxSignificantDigits] = {};
 };
 
+// Beyond these decimal exponents the result is infinity or zero whatever the
+// significand: 10^4933 exceeds the largest extended value (about 1.19e4932),
+// and 10^(28 + exponent) at or below 10^-4952 is under half the smallest
+// denormal (about 3.6e-4951).
+inline constexpr std::int32_t kInfinityExponent = 4933;
+inline constexpr std::int32_t kZeroExponent = -4952 - kMaxSignificantDigits;
+
+// The paths decimalToExtended does not take inline (decimal_to_extended.cpp).
+Extended plainAmountNearBoundary(bool negative, std::uint64_t significand, int decimals) noexcept;
+Extended otherDecimal(bool negative, Wide128 significand, std::int32_t exponent) noexcept;
+
 // The extended value nearest to `number`, ties to even; infinity beyond the
-// format's range, denormals and signed zero below it.
-Extended decimalToExtended(const DecimalNumber& number) noexcept;
+// format's range, denormals and signed zero below it. Inline, so that a plain
+// amount goes from its characters to its value without a call.
+inline Extended decimalToExtended(const DecimalNumber& n) noexcept {
+  if (n.significand.high == 0 && n.exponent <= 0 && n.exponent >= -kMaxSmallPowerOfFive) {
+    // A plain amount: a 64-bit significand and at most 27 decimals. The
+    // reciprocal table settles all but those next to a rounding boundary.
+    if (n.significand.low == 0) return Extended::zero(n.negative);
+    Extended result;
+    if (fast_paths::byShortFraction(n.negative, n.significand.low, -n.exponent, result)) return result;
+    return plainAmountNearBoundary(n.negative, n.significand.low, -n.exponent);
+  }
+  if (n.significand.high == 0 && n.significand.low == 0) return Extended::zero(n.negative);
+  return otherDecimal(n.negative, n.significand, n.exponent);
+}
 
-// The same for significand * 10^exponent with 0 < significand < 10^19.
-Extended decimalToExtended(bool negative, std::uint64_t significand, std::int32_t exponent) noexcept;
-
-// The same for significand * 10^-decimals with significand < 10^19 (zero
-// included) and 0 <= decimals <= 27: the plain amounts, by the shortest path.
-Extended shortDecimalToExtended(bool negative, std::uint64_t significand, int decimals) noexcept;
-
-// The same by exact big-integer arithmetic alone, without the fast paths;
-// the reference that the fast paths fall back on.
+// The same by exact big-integer arithmetic alone, for an exponent in
+// (kZeroExponent, kInfinityExponent): the path that settles what the fast
+// ones cannot, ties and near ties included, and the reference for them.
 Extended decimalToExtendedExact(const DecimalNumber& number) noexcept;
-
-// Rounds a positive value to the extended format. The value is
-// (mantissa + f) * 2^(binaryExponent - 63) with the top bit of mantissa set and
-// 0 <= f < 1; roundBit is the first bit of f, sticky whether any later bit of f
-// is set.
-Extended roundToExtended(bool negative, std::int64_t binaryExponent, std::uint64_t mantissa, bool roundBit,
-                         bool sticky) noexcept;
 
 }  // namespace forexsrs::detail

@@ -1,10 +1,10 @@
 // Writing a double in the general format with 15 significant digits.
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
 
+#include "float_format.h"
 #include "forexsrs/numtext.h"
 #include "seventeen_digits.h"
 
@@ -33,19 +33,18 @@ void writeDigits(std::uint64_t value, char* end, int count) noexcept {
 }  // namespace
 
 std::string FloatToStr(double value, const TFormatSettings& settings) {
-  const auto bits = std::bit_cast<std::uint64_t>(value);
-  const bool negative = (bits >> 63) != 0;
-  const auto biasedExponent = static_cast<int>((bits >> 52) & 0x7FF);
-  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-
-  if (biasedExponent == 0x7FF) {
+  const auto [negative, biasedExponent, fraction] = detail::fieldsOf(value);
+  if (biasedExponent == detail::kDoubleSpecialExponent) {
     if (fraction != 0) return "Nan";
     return negative ? "-Inf" : "+Inf";
   }
   if (biasedExponent == 0 && fraction == 0) return "0";
 
-  const std::uint64_t significand = biasedExponent == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
-  const int binaryExponent = biasedExponent == 0 ? -1074 : biasedExponent - 1075;
+  // value = significand * 2^binaryExponent; a subnormal has the exponent of
+  // the smallest normal and no hidden bit.
+  const std::uint64_t significand = biasedExponent == 0 ? fraction : fraction | detail::kDoubleHiddenBit;
+  const int binaryExponent =
+      (biasedExponent == 0 ? 1 : biasedExponent) - detail::kDoubleExponentBias - detail::kDoubleFractionBits;
   const detail::Digits17 rounded = detail::roundTo17Digits(significand, binaryExponent);
 
   // The second rounding, to 15 digits, works on the 17-digit value: a 16th

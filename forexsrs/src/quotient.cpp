@@ -5,21 +5,14 @@
 #include <bit>
 #include <cstdint>
 
+#include "float_format.h"
 #include "forexsrs/errors.h"
 #include "wide_arithmetic.h"
 
 namespace forexsrs::detail {
 namespace {
 
-constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
-constexpr std::uint64_t kExponentMask = 0x7FF;
-constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << 52) - 1;
-constexpr std::uint64_t kQuietBit = std::uint64_t{1} << 51;
-constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << 52;
-constexpr int kExponentBias = 1023;
-constexpr int kMinNormalExponent = -1022;
-constexpr int kMaxExponent = 1023;
-constexpr std::uint64_t kMaxBiasedExponent = kMaxExponent + kExponentBias;
+constexpr int kMaxBiasedExponent = kDoubleSpecialExponent - 1;
 
 // A double taken apart. For a finite non-zero value, significand has its
 // leading bit at bit 52 (subnormals are normalised here) and the value is
@@ -38,22 +31,22 @@ struct Unpacked {
 Unpacked unpack(double value) {
   Unpacked u;
   u.bits = std::bit_cast<std::uint64_t>(value);
-  u.negative = (u.bits & kSignBit) != 0;
-  const auto biased = static_cast<int>((u.bits >> 52) & kExponentMask);
-  std::uint64_t fraction = u.bits & kFractionMask;
-  if (biased == static_cast<int>(kExponentMask)) {
+  const DoubleFields fields = fieldsOf(value);
+  u.negative = fields.negative;
+  std::uint64_t fraction = fields.fraction;
+  if (fields.biasedExponent == kDoubleSpecialExponent) {
     if (fraction == 0) {
       u.infinity = true;
     } else {
       u.nan = true;
-      u.signalling = (fraction & kQuietBit) == 0;
+      u.signalling = (fraction & kDoubleQuietBit) == 0;
     }
-  } else if (biased == 0) {
+  } else if (fields.biasedExponent == 0) {
     if (fraction == 0) {
       u.zero = true;
     } else {
-      int exponent = kMinNormalExponent;
-      while ((fraction & kHiddenBit) == 0) {
+      int exponent = kDoubleMinNormalExponent;
+      while ((fraction & kDoubleHiddenBit) == 0) {
         fraction <<= 1;
         --exponent;
       }
@@ -61,16 +54,16 @@ Unpacked unpack(double value) {
       u.exponent = exponent;
     }
   } else {
-    u.significand = fraction | kHiddenBit;
-    u.exponent = biased - kExponentBias;
+    u.significand = fraction | kDoubleHiddenBit;
+    u.exponent = fields.biasedExponent - kDoubleExponentBias;
   }
   return u;
 }
 
-double signedZero(bool negative) { return std::bit_cast<double>(negative ? kSignBit : std::uint64_t{0}); }
+double signedZero(bool negative) { return std::bit_cast<double>(negative ? kDoubleSignBit : std::uint64_t{0}); }
 
 double signedInfinity(bool negative) {
-  return std::bit_cast<double>((negative ? kSignBit : std::uint64_t{0}) | (kExponentMask << 52));
+  return std::bit_cast<double>((negative ? kDoubleSignBit : std::uint64_t{0}) | kDoubleInfinityBits);
 }
 
 // Of two quiet NaN operands the one with the larger payload is the result;
@@ -80,25 +73,10 @@ double signedInfinity(bool negative) {
 double propagateNaN(const Unpacked& a, const Unpacked& b) {
   if (!b.nan) return std::bit_cast<double>(a.bits);
   if (!a.nan) return std::bit_cast<double>(b.bits);
-  const std::uint64_t payloadA = a.bits & kFractionMask;
-  const std::uint64_t payloadB = b.bits & kFractionMask;
+  const std::uint64_t payloadA = a.bits & kDoubleFractionMask;
+  const std::uint64_t payloadB = b.bits & kDoubleFractionMask;
   if (payloadA != payloadB) return std::bit_cast<double>(payloadA > payloadB ? a.bits : b.bits);
   return std::bit_cast<double>(a.negative ? b.bits : a.bits);
-}
-
-// Drops the low `shift` bits of `value` (0 < shift <= 64), rounding to
-// nearest with ties to even.
-std::uint64_t roundShiftRight(std::uint64_t value, unsigned shift) {
-  if (shift == 64) {
-    // Only the half-way test remains: the result is 0 or 1.
-    const std::uint64_t half = std::uint64_t{1} << 63;
-    return value > half ? 1 : 0;
-  }
-  const std::uint64_t kept = value >> shift;
-  const std::uint64_t dropped = value & ((std::uint64_t{1} << shift) - 1);
-  const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-  if (dropped > half || (dropped == half && (kept & 1) != 0)) return kept + 1;
-  return kept;
 }
 
 // The quotient of two finite non-zero magnitudes rounded to a 64-bit
@@ -140,20 +118,9 @@ Extended64 divideSignificands(const Unpacked& a, const Unpacked& b) {
 // Rounds the 64-bit intermediate to a double, ties to even. Below the normal
 // range the rounding is at the fixed step of the smallest subnormal.
 double roundToDouble(const Extended64& value, bool negative) {
-  const std::uint64_t sign = negative ? kSignBit : 0;
-  if (value.exponent >= kMinNormalExponent) {
-    const std::uint64_t significand = roundShiftRight(value.significand, 11);  // up to 2^53
-    // Adding rather than or-ing lets a carry to 2^53 step the exponent up.
-    const int biasedExponent = value.exponent + kExponentBias;  // at least 1 here
-    const std::uint64_t magnitude = (static_cast<std::uint64_t>(biasedExponent) << 52) + (significand - kHiddenBit);
-    if ((magnitude >> 52) > kMaxBiasedExponent) throw EOverflow();
-    return std::bit_cast<double>(sign | magnitude);
-  }
-  const unsigned shift = 11 + static_cast<unsigned>(kMinNormalExponent - value.exponent);
-  // A significand of 2^52 after rounding is the smallest normal number, and
-  // its bit pattern is exactly that: the hidden bit lands in the exponent.
-  const std::uint64_t significand = shift > 64 ? 0 : roundShiftRight(value.significand, shift);
-  return std::bit_cast<double>(sign | significand);
+  const std::uint64_t bits = roundToDoubleBits(negative, value.significand, value.exponent);
+  if (((bits >> kDoubleFractionBits) & kDoubleSpecialExponent) > kMaxBiasedExponent) throw EOverflow();
+  return std::bit_cast<double>(bits);
 }
 
 }  // namespace

@@ -39,6 +39,26 @@ constexpr int estimateDecimalExponent(std::uint64_t significand, int binaryExpon
   return static_cast<int>((std::int64_t{leadingBit} * 1292913986) >> 32);
 }
 
+// One attempt's verdict, shared by the three ways: y = value * 10^(16 -
+// exponent) has the integer part `quotient`, and `up` says whether y rounds
+// up from it. True, with the digits, when the rounded y has 17 of them;
+// otherwise the estimate of the exponent was one off, and it moves for the
+// next attempt. (Through a reference: an optional would go through memory.)
+constexpr bool settleDigits(std::uint64_t quotient, bool up, int& exponent, Digits17& digits) noexcept {
+  if (quotient >= kTenPow17) {
+    ++exponent;
+    return false;
+  }
+  quotient += up ? 1 : 0;
+  if (quotient < kTenPow16) {
+    // Below 10^16 - 1/2: the estimate was one too high.
+    --exponent;
+    return false;
+  }
+  digits = quotient == kTenPow17 ? Digits17{kTenPow16, exponent + 1} : Digits17{quotient, exponent};
+  return true;
+}
+
 // Always answers; slow (a few thousand limb operations).
 Digits17 roundTo17DigitsExact(std::uint64_t significand, int binaryExponent) noexcept;
 

@@ -49,24 +49,12 @@ Digits17 roundTo17DigitsExact(std::uint64_t significand, int binaryExponent) noe
         quotient |= std::uint64_t{1} << bit;
       }
     }
-    if (quotient >= kTenPow17) {
-      ++exponent;
-      continue;
-    }
-
     // num is now the remainder: above half the divisor rounds up, exactly
     // half goes to the even neighbour.
     num.shiftLeft(1);
     const int side = compare(num, den);
     const bool up = side > 0 || (side == 0 && (quotient & 1) != 0);
-    quotient += up ? 1 : 0;
-    if (quotient < kTenPow16) {
-      // Below 10^16 - 1/2: the estimate was one too high.
-      --exponent;
-      continue;
-    }
-    if (quotient == kTenPow17) return {kTenPow16, exponent + 1};
-    return {quotient, exponent};
+    if (Digits17 digits; settleDigits(quotient, up, exponent, digits)) return digits;
   }
 }
 

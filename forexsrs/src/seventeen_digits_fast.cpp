@@ -1,26 +1,16 @@
 // The two fast ways to the 17-digit rounding, and the choice among the
 // three ways.
 
-#include <array>
 #include <bit>
 #include <cstddef>
 
+#include "powers_of_five.h"
 #include "powers_of_ten_128.h"
 #include "seventeen_digits.h"
 #include "wide_arithmetic.h"
 
 namespace forexsrs::detail {
 namespace {
-
-// 5^27 is the largest power of five below 2^63.
-constexpr int kMaxSmallPower = 27;
-
-constexpr std::array<std::uint64_t, kMaxSmallPower + 1> kPowersOfFive = [] {
-  std::array<std::uint64_t, kMaxSmallPower + 1> powers{};
-  powers[0] = 1;
-  for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 5;
-  return powers;
-}();
 
 constexpr std::uint64_t lowMask(int bits) noexcept { return (std::uint64_t{1} << bits) - 1; }
 
@@ -40,8 +30,8 @@ std::optional<Digits17> roundTo17DigitsSmall(std::uint64_t significand, int bina
     // with power at most 27 the first product is exact in 128 bits and the
     // power of two only moves the binary point.
     const int power = 16 - exponent;
-    if (power < 0 || power > kMaxSmallPower) return std::nullopt;
-    const Wide128 product = multiply64(significand, kPowersOfFive[static_cast<std::size_t>(power)]);
+    if (power < 0 || power > kMaxSmallPowerOfFive) return std::nullopt;
+    const Wide128 product = multiply64(significand, kSmallPowersOfFive[static_cast<std::size_t>(power)]);
     const int shift = -(binaryExponent + power);
     std::uint64_t quotient = 0;
     bool up = false;
@@ -74,17 +64,7 @@ std::optional<Digits17> roundTo17DigitsSmall(std::uint64_t significand, int bina
       const int side = compare128(restHigh, restLow, halfHigh, halfLow);
       up = side > 0 || (side == 0 && (quotient & 1) != 0);
     }
-    if (quotient >= kTenPow17) {
-      ++exponent;
-      continue;
-    }
-    quotient += up ? 1 : 0;
-    if (quotient < kTenPow16) {
-      --exponent;
-      continue;
-    }
-    if (quotient == kTenPow17) return Digits17{kTenPow16, exponent + 1};
-    return Digits17{quotient, exponent};
+    if (Digits17 digits; settleDigits(quotient, up, exponent, digits)) return digits;
   }
   return std::nullopt;
 }
@@ -135,13 +115,7 @@ std::optional<Digits17> roundTo17DigitsTable(std::uint64_t significand, int bina
     } else {
       return std::nullopt;
     }
-    quotient += up ? 1 : 0;
-    if (quotient < kTenPow16) {
-      --exponent;
-      continue;
-    }
-    if (quotient == kTenPow17) return Digits17{kTenPow16, exponent + 1};
-    return Digits17{quotient, exponent};
+    if (Digits17 digits; settleDigits(quotient, up, exponent, digits)) return digits;
   }
   return std::nullopt;
 }

@@ -9,12 +9,14 @@
 #include "decimal_to_extended.h"
 #include "forexsrs/errors.h"
 #include "forexsrs/numtext.h"
+#include "wide_arithmetic.h"
 
 namespace forexsrs {
 namespace {
 
 using detail::DecimalNumber;
 using detail::kMaxSignificantDigits;
+using detail::Wide128;
 
 // Texts longer than this after trimming are refused.
 constexpr std::size_t kMaxTrimmedLength = 255;
@@ -47,47 +49,43 @@ bool isWord(const char* p, const char* end, std::string_view word) noexcept {
 // digit: the first 28 form the significand, rounded half to even on the rest.
 DecimalNumber collectLong(bool negative, const char* first, const char* point, const char* digitsEnd,
                           std::int32_t exponentPart) noexcept {
-  DecimalNumber n;
-  n.negative = negative;
+  // The first 19 digits and the rest (at most 9) each fit 64 bits; then
+  // significand = leading * 10^trailingCount + trailing.
+  std::uint64_t leading = 0, trailing = 0, trailingScale = 1;
   const char* p = first;
   int count = 0;
   const char* last = first;
   for (; count < kMaxSignificantDigits && p < digitsEnd; ++p) {
     if (*p == '.') continue;
-    n.digits[count++] = static_cast<std::uint8_t>(*p - '0');
+    const auto digit = static_cast<unsigned>(*p - '0');
+    if (count < kFastDigits) {
+      leading = leading * 10 + digit;
+    } else {
+      trailing = trailing * 10 + digit;
+      trailingScale *= 10;
+    }
+    ++count;
     last = p;
   }
   // The power of ten of the last digit taken: integer digits after it still
   // count, fraction digits after it do not.
-  std::int32_t scale =
+  const std::int32_t scale =
       last < point ? static_cast<std::int32_t>(point - last - 1) : -static_cast<std::int32_t>(last - point);
+  const Wide128 product = detail::multiply64(leading, trailingScale);
+  Wide128 significand{product.high, product.low + trailing};
+  if (significand.low < product.low) ++significand.high;
   if (p < digitsEnd && *p == '.') ++p;
   if (p < digitsEnd) {
     const int next = *p - '0';
     bool laterNonZero = false;
     for (const char* q = p + 1; q < digitsEnd && !laterNonZero; ++q) laterNonZero = *q > '0';  // '.' is below '0'
-    const bool odd = (n.digits[count - 1] & 1U) != 0;
+    const bool odd = ((*last - '0') & 1) != 0;
     if (next > 5 || (next == 5 && (laterNonZero || odd))) {
-      int i = count - 1;
-      while (i >= 0 && n.digits[i] == 9) n.digits[i--] = 0;
-      if (i >= 0) {
-        ++n.digits[i];
-      } else {
-        // All nines: 10^28 times the scale, held as a single 1.
-        n.digits[0] = 1;
-        scale += count;
-        count = 1;
-      }
+      // At most 10^28 then, all nines rounded up.
+      if (++significand.low == 0) ++significand.high;
     }
   }
-  // Trailing zeros go into the exponent, which keeps the significand small.
-  while (count > 1 && n.digits[count - 1] == 0) {
-    --count;
-    ++scale;
-  }
-  n.count = count;
-  n.exponent = scale + exponentPart;
-  return n;
+  return {negative, significand, scale + exponentPart};
 }
 
 // Reads the trimmed text [p, end), at most 255 characters, its decimal
@@ -154,7 +152,7 @@ bool readTrimmed(const char* p, const char* end, Extended& value) noexcept {
   if (significant == 0) {
     value = Extended::zero(negative);
   } else if (significant <= kFastDigits) {
-    value = detail::decimalToExtended(negative, significand, scale + exponentPart);
+    value = detail::decimalToExtended({negative, {0, significand}, scale + exponentPart});
   } else {
     value = detail::decimalToExtended(collectLong(negative, first, point, digitsEnd, exponentPart));
   }
@@ -169,17 +167,16 @@ bool mayBeInPlainAmount(char c) noexcept { return isBlank(c) || isDigit(c) || c 
 // without a verdict, for anything else (and when a separator could also be
 // one of those characters); the full reading then decides. When it returns
 // true, every separator rule has been met: the text holds no "." other than
-// the decimal separator, and no thousands separator.
+// the decimal separator, and no thousands separator: neither separator can
+// be one of its characters, and a "." can only stand in it as the decimal
+// separator.
 //
 // One pass over the characters. Leading zeros are counted like any other
 // digit: a text with more than 19 digits in all goes to the full reading,
 // which skips them, so the 64-bit significand here never wraps when it is
 // used.
 bool readPlainAmount(std::string_view text, char decimal, char thousand, Extended& value) noexcept {
-  if (mayBeInPlainAmount(decimal) || decimal == 'e' || decimal == 'E' || mayBeInPlainAmount(thousand) ||
-      thousand == '.') {
-    return false;
-  }
+  if (mayBeInPlainAmount(decimal) || decimal == 'e' || decimal == 'E' || mayBeInPlainAmount(thousand)) return false;
   const char* p = text.data();
   const char* const end = p + text.size();
   while (p < end && isBlank(*p) && *p != '\0') ++p;
@@ -206,7 +203,7 @@ bool readPlainAmount(std::string_view text, char decimal, char thousand, Extende
   while (p < end && isBlank(*p) && *p != '\0') ++p;
   if (p != end || digits == 0 || digits > kFastDigits) return false;
   const int decimals = point == nullptr ? 0 : static_cast<int>(digitsEnd - point - 1);
-  value = detail::shortDecimalToExtended(negative, significand, decimals);
+  value = detail::decimalToExtended({negative, {0, significand}, -decimals});
   return true;
 }
 

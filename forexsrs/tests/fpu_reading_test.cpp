@@ -14,6 +14,7 @@
 #include <random>
 #include <string>
 
+#include "extended_printer.h"
 #include "forexsrs/numtext.h"
 
 namespace {
@@ -41,13 +42,6 @@ long double toLongDouble(const Extended& e) {
   long double v;
   std::memcpy(&v, bytes, sizeof v);
   return v;
-}
-
-std::string describe(const Extended& e) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%c %04X %016llX", e.sign() ? '-' : '+', e.exponent(),
-                static_cast<unsigned long long>(e.significand()));
-  return buffer;
 }
 
 // A decimal text of 1 to 28 significant digits (plus leading zeros), with the
@@ -110,7 +104,8 @@ class FpuReading : public ::testing::Test {
       const Extended hardware = fromLongDouble(readWithCLibrary(text));
       if (!(ours == hardware)) {
         ++failures;
-        ADD_FAILURE() << text << ": read " << describe(ours) << ", strtold " << describe(hardware);
+        ADD_FAILURE() << text << ": read " << ::testing::PrintToString(ours) << ", strtold "
+                      << ::testing::PrintToString(hardware);
       }
     }
   }
@@ -172,7 +167,7 @@ TEST_F(FpuDoubleRounding, RandomValuesRoundAsTheFpuStoresThem) {
     std::memcpy(&ourBits, &ours, 8);
     if (hardwareBits != ourBits) {
       ++failures;
-      ADD_FAILURE() << describe(value) << std::hex << ": ours " << ourBits << ", FPU " << hardwareBits;
+      ADD_FAILURE() << ::testing::PrintToString(value) << std::hex << ": ours " << ourBits << ", FPU " << hardwareBits;
     }
   }
 }

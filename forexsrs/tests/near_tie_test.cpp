@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "decimal_to_extended.h"
+#include "extended_printer.h"
 #include "forexsrs/numtext.h"
 #include "seventeen_digits.h"
 #include "writing_oracle.h"
@@ -45,12 +46,21 @@ using writing_oracle::Decomposed;
 
 constexpr TFormatSettings kDot{'.', ','};
 
-std::string describe(const Extended& e) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%c %04X %016llX", e.sign() ? '-' : '+', e.exponent(),
-                static_cast<unsigned long long>(e.significand()));
-  return buffer;
-}
+// The constructed cases of one kind, made once for all the tests that use
+// them (the construction is the slow part of these tests).
+template <class Case, std::vector<Case> (*kConstruct)()>
+class ConstructedCases : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { cases_ = new std::vector<Case>(kConstruct()); }
+  static void TearDownTestSuite() {
+    delete cases_;
+    cases_ = nullptr;
+  }
+  static const std::vector<Case>& cases() { return *cases_; }
+
+ private:
+  static inline std::vector<Case>* cases_ = nullptr;
+};
 
 // ---------------------------------------------------------------- reading
 
@@ -98,8 +108,8 @@ std::string toDecimal(U128 value) {
   return digits;
 }
 
-oracle::DecimalNumber decimalOfWide(U128 value) {
-  oracle::DecimalNumber n(0);
+oracle::DecimalInteger decimalOfWide(U128 value) {
+  oracle::DecimalInteger n(0);
   for (int chunk = 7; chunk >= 0; --chunk)
     n.multiplyAdd(1U << 16, static_cast<std::uint32_t>((value >> (16 * chunk)) & 0xFFFF));
   return n;
@@ -111,17 +121,17 @@ oracle::DecimalNumber decimalOfWide(U128 value) {
 void expectConstructionHolds(const ReadingCase& c) {
   SCOPED_TRACE(toDecimal(c.significand) + "e-" + std::to_string(c.decimals));
   const auto magnitude = static_cast<std::uint32_t>(std::abs(c.offset));
-  oracle::DecimalNumber left = decimalOfWide(c.significand);
+  oracle::DecimalInteger left = decimalOfWide(c.significand);
   left.multiplyByPowerOfTwo(c.shift);
-  const oracle::DecimalNumber size = decimalOfWide(c.quotient) * oracle::powerOf(5, c.decimals);
-  oracle::DecimalNumber right = size;
+  const oracle::DecimalInteger size = decimalOfWide(c.quotient) * oracle::powerOf(5, c.decimals);
+  oracle::DecimalInteger right = size;
   if (c.offset > 0) {
     right.multiplyAdd(1, magnitude);
   } else {
     left.multiplyAdd(1, magnitude);
   }
   EXPECT_EQ(compare(left, right), 0);
-  oracle::DecimalNumber distance(magnitude);
+  oracle::DecimalInteger distance(magnitude);
   distance.multiplyByPowerOfTwo(120);
   EXPECT_LT(compare(distance, size), 0);
 }
@@ -196,27 +206,11 @@ std::string readingText(const ReadingCase& c, bool negative) {
   return text;
 }
 
-detail::DecimalNumber decimalOf(const std::string& digits, std::int32_t exponent, bool negative) {
-  detail::DecimalNumber n;
-  n.negative = negative;
-  n.exponent = exponent;
-  n.count = static_cast<int>(digits.size());
-  for (int i = 0; i < n.count; ++i) n.digits[i] = static_cast<std::uint8_t>(digits[static_cast<std::size_t>(i)] - '0');
-  return n;
+detail::DecimalNumber decimalOf(U128 significand, std::int32_t exponent, bool negative) {
+  return {negative, {static_cast<std::uint64_t>(significand >> 64), static_cast<std::uint64_t>(significand)}, exponent};
 }
 
-class NearTieReading : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { cases_ = new std::vector<ReadingCase>(constructReadingCases()); }
-  static void TearDownTestSuite() {
-    delete cases_;
-    cases_ = nullptr;
-  }
-  static const std::vector<ReadingCase>& cases() { return *cases_; }
-
- private:
-  static inline std::vector<ReadingCase>* cases_ = nullptr;
-};
+using NearTieReading = ConstructedCases<ReadingCase, constructReadingCases>;
 
 TEST_F(NearTieReading, ConstructedValuesLieOnBothSidesOfMidpointsAndOfExtendedValues) {
   bool seen[2][2][2] = {};  // [more than 19 digits][odd Q][r > 0]
@@ -237,21 +231,16 @@ TEST_F(NearTieReading, EveryEntryRoundsToTheNearestExtendedValue) {
       const Extended expected = expectedReading(c, negative);
       const std::string text = readingText(c, negative);
       SCOPED_TRACE(text);
-      const std::string digits = toDecimal(c.significand);
-      if (digits.size() <= 19) {
-        const auto significand = static_cast<std::uint64_t>(c.significand);
-        EXPECT_EQ(describe(detail::shortDecimalToExtended(negative, significand, c.decimals)), describe(expected));
-        EXPECT_EQ(describe(detail::decimalToExtended(negative, significand, -c.decimals)), describe(expected));
-      }
-      EXPECT_EQ(describe(detail::decimalToExtended(decimalOf(digits, -c.decimals, negative))), describe(expected));
-      // The same value with 28 significant digits: the wide table path.
-      const std::size_t padding = static_cast<std::size_t>(detail::kMaxSignificantDigits) - digits.size();
-      const detail::DecimalNumber wide =
-          decimalOf(digits + std::string(padding, '0'), -c.decimals - static_cast<std::int32_t>(padding), negative);
-      EXPECT_EQ(describe(detail::decimalToExtended(wide)), describe(expected));
+      EXPECT_EQ(detail::decimalToExtended(decimalOf(c.significand, -c.decimals, negative)), expected);
+      // The same value with 28 significant digits: the table path for wide
+      // significands (a text would lose the trailing zeros).
+      const int padding = detail::kMaxSignificantDigits - static_cast<int>(toDecimal(c.significand).size());
+      U128 wide = c.significand;
+      for (int i = 0; i < padding; ++i) wide *= 10;
+      EXPECT_EQ(detail::decimalToExtended(decimalOf(wide, -c.decimals - padding, negative)), expected);
       Extended read;
       ASSERT_TRUE(TextToFloat(text, read, kDot));
-      EXPECT_EQ(describe(read), describe(expected));
+      EXPECT_EQ(read, expected);
     }
   }
 }
@@ -267,7 +256,7 @@ TEST_F(NearTieReading, HardwareReadingAgreesWithTheConstruction) {
     const long double fraction = std::frexp(value, &exponent);  // in [0.5, 1)
     const auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
     const Extended hardware{false, static_cast<std::uint16_t>(Extended::kExponentBias + exponent - 1), significand};
-    EXPECT_EQ(describe(hardware), describe(expectedReading(c, false))) << text;
+    EXPECT_EQ(hardware, expectedReading(c, false)) << text;
   }
 }
 #endif
@@ -368,18 +357,7 @@ std::vector<NearMidpoint> constructWritingCases() {
   return cases;
 }
 
-class NearTieWriting : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { cases_ = new std::vector<NearMidpoint>(constructWritingCases()); }
-  static void TearDownTestSuite() {
-    delete cases_;
-    cases_ = nullptr;
-  }
-  static const std::vector<NearMidpoint>& cases() { return *cases_; }
-
- private:
-  static inline std::vector<NearMidpoint>* cases_ = nullptr;
-};
+using NearTieWriting = ConstructedCases<NearMidpoint, constructWritingCases>;
 
 TEST_F(NearTieWriting, ConstructedValuesLieOnBothSidesOfMidpointsAtBothEnds) {
   bool seen[2][2] = {};  // [value above 1][exact value above the midpoint]

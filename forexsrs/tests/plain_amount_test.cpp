@@ -1,44 +1,41 @@
 // Plain amounts (digits with at most one decimal separator) take their own
-// path from the characters to the extended value; it must give what the
-// exact big-integer reading gives.
+// path from the characters to the extended value and the shortest ways of
+// the conversion; they must give what the exact big-integer reading gives.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <random>
 #include <string>
 
 #include "decimal_to_extended.h"
+#include "extended_printer.h"
 #include "forexsrs/numtext.h"
 
 namespace {
 
 using forexsrs::Extended;
-using forexsrs::detail::DecimalNumber;
-
-std::string describe(const Extended& e) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%c %04X %016llX", e.sign() ? '-' : '+', e.exponent(),
-                static_cast<unsigned long long>(e.significand()));
-  return buffer;
-}
 
 // significand * 10^-decimals by the exact reading alone.
 Extended exactly(bool negative, std::uint64_t significand, int decimals) {
-  DecimalNumber n;
-  n.negative = negative;
-  n.exponent = -decimals;
-  const std::string digits = significand == 0 ? "" : std::to_string(significand);
-  n.count = static_cast<int>(digits.size());
-  for (int i = 0; i < n.count; ++i) n.digits[i] = static_cast<std::uint8_t>(digits[static_cast<std::size_t>(i)] - '0');
-  return forexsrs::detail::decimalToExtendedExact(n);
+  return forexsrs::detail::decimalToExtendedExact({negative, {0, significand}, -decimals});
+}
+
+// significand * 10^-decimals as a plain amount: its digits with a point
+// `decimals` places from the right ("0." and zeros first where needed).
+std::string plainText(bool negative, std::uint64_t significand, int decimals) {
+  std::string digits = std::to_string(significand);
+  const auto k = static_cast<std::size_t>(decimals);
+  if (k >= digits.size()) digits.insert(0, k + 1 - digits.size(), '0');
+  if (k > 0) digits.insert(digits.size() - k, 1, '.');
+  return negative ? "-" + digits : digits;
 }
 
 void expectExact(bool negative, std::uint64_t significand, int decimals) {
-  ASSERT_EQ(describe(forexsrs::detail::shortDecimalToExtended(negative, significand, decimals)),
-            describe(exactly(negative, significand, decimals)))
-      << (negative ? "-" : "") << significand << "e-" << decimals;
+  const std::string text = plainText(negative, significand, decimals);
+  Extended read;
+  ASSERT_TRUE(forexsrs::TextToFloat(text, read, {'.', ','})) << text;
+  ASSERT_EQ(read, exactly(negative, significand, decimals)) << text;
 }
 
 // Significands where the binary result is exact, or its mantissa is all
@@ -102,7 +99,7 @@ TEST_P(PlainAmountText, ReadsAsItsPlainForm) {
   const bool okB = forexsrs::TextToFloat(GetParam().plain, b, settings);
   ASSERT_TRUE(okB) << GetParam().plain;
   ASSERT_TRUE(okA) << GetParam().text;
-  EXPECT_EQ(describe(a), describe(b)) << GetParam().text;
+  EXPECT_EQ(a, b) << GetParam().text;
 }
 
 INSTANTIATE_TEST_SUITE_P(LongerForms, PlainAmountText,

@@ -10,9 +10,12 @@
 
 #include "big_integer.h"
 #include "decimal_to_extended.h"
+#include "extended_printer.h"
 #include "forexsrs/errors.h"
 #include "forexsrs/numtext.h"
 #include "power_of_five_table.h"
+#include "round_extended.h"
+#include "wide_arithmetic.h"
 
 namespace {
 
@@ -31,13 +34,6 @@ std::string around(std::string_view before, std::size_t n, char c, std::string_v
   return text;
 }
 
-std::string describe(const Extended& e) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%c %04X %016llX", e.sign() ? '-' : '+', e.exponent(),
-                static_cast<unsigned long long>(e.significand()));
-  return buffer;
-}
-
 struct Accepted {
   std::string text;
   Extended expected;
@@ -49,7 +45,7 @@ TEST_P(ReadsAs, ExactBitPattern) {
   const Accepted& c = GetParam();
   Extended value(true, 0x1234, 0x5555);  // anything the reading must overwrite
   ASSERT_TRUE(forexsrs::TextToFloat(c.text, value, kDot)) << c.text;
-  EXPECT_EQ(describe(value), describe(c.expected)) << c.text;
+  EXPECT_EQ(value, c.expected) << c.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -122,7 +118,7 @@ TEST(Significand, EquivalentTexts) {
     Extended a, b;
     ASSERT_TRUE(forexsrs::TextToFloat(text, a, kDot)) << text;
     ASSERT_TRUE(forexsrs::TextToFloat(reference, b, kDot)) << reference;
-    EXPECT_EQ(describe(a), describe(b)) << text;
+    EXPECT_EQ(a, b) << text;
   }
 }
 
@@ -155,14 +151,14 @@ TEST(Trimming, TheLimitIsTwoHundredFiftyFiveCharactersAfterTrimming) {
   const std::string longest = std::string(251, '0') + "12.5";
   ASSERT_EQ(longest.size(), 255U);
   ASSERT_TRUE(forexsrs::TextToFloat("  " + longest + "\t\n", value, kDot));
-  EXPECT_EQ(describe(value), describe({false, 0x4002, 0xC800000000000000}));
+  EXPECT_EQ(value, (Extended{false, 0x4002, 0xC800000000000000}));
   EXPECT_FALSE(forexsrs::TextToFloat("0" + longest, value, kDot));
 }
 
 TEST(Trimming, TheTextEndsAtTheFirstNul) {
   Extended value;
   ASSERT_TRUE(forexsrs::TextToFloat("12.5\0garbage,."s, value, kDot));
-  EXPECT_EQ(describe(value), describe({false, 0x4002, 0xC800000000000000}));
+  EXPECT_EQ(value, (Extended{false, 0x4002, 0xC800000000000000}));
 }
 
 struct SeparatorCase {
@@ -179,7 +175,7 @@ TEST_P(Separators, AcceptOrRefuse) {
   const bool accepted = forexsrs::TextToFloat(c.text, value, c.settings);
   ASSERT_EQ(accepted, c.accepted) << "'" << c.text << "'";
   if (accepted) {
-    EXPECT_EQ(describe(value), describe({false, 0x4002, 0xC800000000000000})) << c.text;
+    EXPECT_EQ(value, (Extended{false, 0x4002, 0xC800000000000000})) << c.text;
   }
 }
 
@@ -209,15 +205,15 @@ TEST(Extremes, LargestAndSmallestMagnitudes) {
   EXPECT_TRUE(value.isFinite());
   EXPECT_EQ(value.exponent(), 0x7FFE);
   ASSERT_TRUE(forexsrs::TextToFloat("1.2e4932", value, kDot));  // above the largest, about 1.1897e4932
-  EXPECT_EQ(describe(value), describe(Extended::infinity(false)));
+  EXPECT_EQ(value, Extended::infinity(false));
   ASSERT_TRUE(forexsrs::TextToFloat("1e-4950", value, kDot));  // denormal, a few units of 2^-16445
   EXPECT_EQ(value.exponent(), 0);
   EXPECT_EQ(value.significand(), 3U);  // 1e-4951 / 2^-16445 is about 2.74, so 3
   // Half the smallest denormal is about 1.8225e-4951.
   ASSERT_TRUE(forexsrs::TextToFloat("1.8e-4951", value, kDot));
-  EXPECT_EQ(describe(value), describe(Extended::zero(false)));
+  EXPECT_EQ(value, Extended::zero(false));
   ASSERT_TRUE(forexsrs::TextToFloat("-1.9e-4951", value, kDot));
-  EXPECT_EQ(describe(value), describe({true, 0, 1}));
+  EXPECT_EQ(value, (Extended{true, 0, 1}));
 }
 
 // Rounding at the edges of the format, given the exact binary value.
@@ -235,7 +231,7 @@ TEST_P(FormatEdges, RoundToExtended) {
   const RoundingCase& c = GetParam();
   const Extended got =
       forexsrs::detail::roundToExtended(c.expected.sign(), c.binaryExponent, c.mantissa, c.roundBit, c.sticky);
-  EXPECT_EQ(describe(got), describe(c.expected));
+  EXPECT_EQ(got, c.expected);
 }
 
 constexpr std::uint64_t kAllOnes = ~std::uint64_t{0};
@@ -265,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StrToFloat, UsesTheDefaultSettingsAndReportsTheTextAsGiven) {
   const TFormatSettings saved = forexsrs::DefaultFormatSettings;
   forexsrs::DefaultFormatSettings = kDot;
-  EXPECT_EQ(describe(forexsrs::StrToFloat(" 12.5 ")), describe({false, 0x4002, 0xC800000000000000}));
+  EXPECT_EQ(forexsrs::StrToFloat(" 12.5 "), (Extended{false, 0x4002, 0xC800000000000000}));
   try {
     forexsrs::StrToFloat("12a");
     ADD_FAILURE() << "no error for 12a";
@@ -281,7 +277,7 @@ TEST(StrToFloat, UsesTheDefaultSettingsAndReportsTheTextAsGiven) {
   } catch (const forexsrs::EConvertError& e) {
     EXPECT_EQ(e.message(), "\" 1,5,5 \" is an invalid float");
   }
-  EXPECT_EQ(describe(forexsrs::StrToFloat("12,5")), describe({false, 0x4002, 0xC800000000000000}));
+  EXPECT_EQ(forexsrs::StrToFloat("12,5"), (Extended{false, 0x4002, 0xC800000000000000}));
   forexsrs::DefaultFormatSettings = saved;
 }
 
@@ -291,7 +287,7 @@ TEST(LargeInputs, MegabyteTexts) {
   Extended value;
   const std::string padded = std::string(kMegabyte, ' ') + "12.5" + std::string(kMegabyte, '\n');
   ASSERT_TRUE(forexsrs::TextToFloat(padded, value, kDot));
-  EXPECT_EQ(describe(value), describe({false, 0x4002, 0xC800000000000000}));
+  EXPECT_EQ(value, (Extended{false, 0x4002, 0xC800000000000000}));
   EXPECT_FALSE(forexsrs::TextToFloat(std::string(kMegabyte, '7'), value, kDot));
   EXPECT_FALSE(forexsrs::TextToFloat(std::string(kMegabyte, ','), value, kDot));
   EXPECT_FALSE(forexsrs::TextToFloat(around("1e", kMegabyte, '9', ""), value, kDot));
@@ -312,14 +308,21 @@ TEST(Paths, FastAndExactAgree) {
   for (int i = 0; i < 20000; ++i) {
     forexsrs::detail::DecimalNumber n;
     n.negative = rng() % 2 == 0;
-    n.count = 1 + static_cast<int>(rng() % 28);
-    for (int d = 0; d < n.count; ++d) n.digits[d] = static_cast<std::uint8_t>(rng() % 10);
-    n.digits[0] = static_cast<std::uint8_t>(1 + rng() % 9);
+    // 1 to 28 digits, the first not zero, as texts give them.
+    const int count = 1 + static_cast<int>(rng() % 28);
+    std::uint8_t digits[28];
+    for (int d = 0; d < count; ++d) digits[d] = static_cast<std::uint8_t>(rng() % 10);
+    digits[0] = static_cast<std::uint8_t>(1 + rng() % 9);
     n.exponent = static_cast<std::int32_t>(rng() % 2 == 0 ? static_cast<int>(rng() % 80) - 40
                                                           : static_cast<int>(rng() % 9960) - 4990);
+    for (int d = 0; d < count; ++d) {
+      const auto product = forexsrs::detail::multiply64(n.significand.low, 10);
+      n.significand = {n.significand.high * 10 + product.high, product.low + digits[d]};
+      if (n.significand.low < product.low) ++n.significand.high;
+    }
     const Extended fast = forexsrs::detail::decimalToExtended(n);
     const Extended exact = forexsrs::detail::decimalToExtendedExact(n);
-    ASSERT_EQ(describe(fast), describe(exact)) << "count " << n.count << " exponent " << n.exponent;
+    ASSERT_EQ(fast, exact) << "count " << count << " exponent " << n.exponent;
   }
 }
 
@@ -354,7 +357,7 @@ TableBig powerOfTwo(unsigned k) {
 
 // Whether e is 5^j truncated to 128 bits, checked by exact arithmetic:
 // p * 2^b <= 5^j < (p + 1) * 2^b with p of exactly 128 bits.
-void expectTruncatedPower(const forexsrs::detail::PowerOfFive& e, int j) {
+void expectTruncatedPower(const forexsrs::detail::PowerOfFive128& e, int j) {
   {
     ASSERT_NE(e.high >> 63, 0U) << j;
     const unsigned n = static_cast<unsigned>(j < 0 ? -j : j);
@@ -387,17 +390,17 @@ void expectTruncatedPower(const forexsrs::detail::PowerOfFive& e, int j) {
 }
 
 TEST(PowerOfFiveTable, EveryEntryIsTheTruncatedExactPower) {
-  using forexsrs::detail::kNegativePowersOfFive;
+  using forexsrs::detail::kCoarsePowersOfFive;
   using forexsrs::detail::kPowerOfFiveFirst;
   using forexsrs::detail::kPowerOfFiveLast;
   using forexsrs::detail::kPowerOfFiveStep;
-  using forexsrs::detail::kPowersOfFive;
-  ASSERT_EQ(std::size(kPowersOfFive), static_cast<std::size_t>(kPowerOfFiveLast - kPowerOfFiveFirst + 1));
+  using forexsrs::detail::kReciprocalPowersOfFive;
+  ASSERT_EQ(std::size(kCoarsePowersOfFive), static_cast<std::size_t>(kPowerOfFiveLast - kPowerOfFiveFirst + 1));
   for (int j = kPowerOfFiveFirst; j <= kPowerOfFiveLast; ++j) {
-    expectTruncatedPower(kPowersOfFive[j - kPowerOfFiveFirst], j * kPowerOfFiveStep);
+    expectTruncatedPower(kCoarsePowersOfFive[j - kPowerOfFiveFirst], j * kPowerOfFiveStep);
   }
-  ASSERT_EQ(std::size(kNegativePowersOfFive), 28U);
-  for (int k = 0; k <= 27; ++k) expectTruncatedPower(kNegativePowersOfFive[k], -k);
+  ASSERT_EQ(std::size(kReciprocalPowersOfFive), 28U);
+  for (int k = 0; k <= 27; ++k) expectTruncatedPower(kReciprocalPowersOfFive[k], -k);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fake_regional_settings.h"
@@ -20,116 +21,108 @@ using fakes::FakeRegionalSettings;
 // shows up.
 constexpr TFormatSettings kUntouched{'#', '#'};
 
-struct LoadCase {
+// The start-up load reads the UTF-16 form of a setting, the reload its
+// bytes in the 8-bit code page; each case gives one form to one of them.
+enum class Rule { Load, Reload };
+
+struct SeparatorCase {
   const char* name;
-  std::optional<std::u16string> setting;  // nothing: the query fails
+  Rule rule;
+  std::optional<std::u16string> wide;  // for Load; nothing: the query fails
+  std::optional<std::string> narrow;   // for Reload; nothing: the query fails
   char asDecimal;
   char asThousand;
 };
+
+SeparatorCase load(const char* name, std::optional<std::u16string> setting, char asDecimal, char asThousand) {
+  return {name, Rule::Load, std::move(setting), std::nullopt, asDecimal, asThousand};
+}
+
+SeparatorCase reload(const char* name, std::optional<std::string> setting, char asDecimal, char asThousand) {
+  return {name, Rule::Reload, std::nullopt, std::move(setting), asDecimal, asThousand};
+}
 
 // Each case is tried as the decimal symbol and as the grouping symbol; the
 // two differ only where a default applies.
-const std::vector<LoadCase> kLoadCases = {
-    {"AsciiPoint", u".", '.', '.'},
-    {"AsciiComma", u",", ',', ','},
-    {"AsciiApostrophe", u"'", '\'', '\''},
-    {"AsciiSpace", u" ", ' ', ' '},
-    {"HighestAscii", u"\u007F", '\x7F', '\x7F'},
-    {"EmptySettingGivesCodeZero", u"", '\0', '\0'},
-    {"QueryFailsGivesDefault", std::nullopt, '.', ','},
-    {"OnlyFirstAsciiUnitCounts", u".,", '.', '.'},
-    {"AsciiFirstThenNonAscii", u",\u00A0", ',', ','},
-    {"NoBreakSpace", u"\u00A0", ' ', ' '},
-    {"EnSpace", u"\u2002", ' ', ' '},
-    {"EmSpace", u"\u2003", ' ', ' '},
-    {"ThinSpace", u"\u2009", ' ', ' '},
-    {"NarrowNoBreakSpace", u"\u202F", ' ', ' '},
-    {"MiddleDot", u"\u00B7", '.', '.'},
-    {"DotAbove", u"\u02D9", '\'', '\''},
-    {"ArabicThousandsSeparator", u"\u066C", '\'', '\''},
-    {"DecimalSeparatorKeySymbol", u"\u2396", '\'', '\''},
-    {"ArabicDecimalSeparator", u"\u066B", ',', ','},
-    {"EmDash", u"\u2014", '-', '-'},
-    {"FirstNonAsciiUnit", u"\u0080", '.', ','},
-    {"LatinLetterNotInTable", u"\u00E9", '.', ','},
-    {"RightQuotationMarkNotInTable", u"\u2019", '.', ','},
-    {"EnDashNotInTable", u"\u2013", '.', ','},
-    {"TwoNonAsciiCharacters", u"\u066B\u066B", '.', ','},
-    {"TableCharacterThenAscii", u"\u00A0.", '.', ','},
-    {"CharacterBeyondBasicPlane", u"\U0001F600", '.', ','},
+const std::vector<SeparatorCase> kCases = {
+    load("AsciiPoint", u".", '.', '.'),
+    load("AsciiComma", u",", ',', ','),
+    load("AsciiApostrophe", u"'", '\'', '\''),
+    load("AsciiSpace", u" ", ' ', ' '),
+    load("HighestAscii", u"\u007F", '\x7F', '\x7F'),
+    load("EmptySettingGivesCodeZero", u"", '\0', '\0'),
+    load("QueryFailsGivesDefault", std::nullopt, '.', ','),
+    load("OnlyFirstAsciiUnitCounts", u".,", '.', '.'),
+    load("AsciiFirstThenNonAscii", u",\u00A0", ',', ','),
+    load("NoBreakSpace", u"\u00A0", ' ', ' '),
+    load("EnSpace", u"\u2002", ' ', ' '),
+    load("EmSpace", u"\u2003", ' ', ' '),
+    load("ThinSpace", u"\u2009", ' ', ' '),
+    load("NarrowNoBreakSpace", u"\u202F", ' ', ' '),
+    load("MiddleDot", u"\u00B7", '.', '.'),
+    load("DotAbove", u"\u02D9", '\'', '\''),
+    load("ArabicThousandsSeparator", u"\u066C", '\'', '\''),
+    load("DecimalSeparatorKeySymbol", u"\u2396", '\'', '\''),
+    load("ArabicDecimalSeparator", u"\u066B", ',', ','),
+    load("EmDash", u"\u2014", '-', '-'),
+    load("FirstNonAsciiUnit", u"\u0080", '.', ','),
+    load("LatinLetterNotInTable", u"\u00E9", '.', ','),
+    load("RightQuotationMarkNotInTable", u"\u2019", '.', ','),
+    load("EnDashNotInTable", u"\u2013", '.', ','),
+    load("TwoNonAsciiCharacters", u"\u066B\u066B", '.', ','),
+    load("TableCharacterThenAscii", u"\u00A0.", '.', ','),
+    load("CharacterBeyondBasicPlane", u"\U0001F600", '.', ','),
+    reload("AsciiPoint", ".", '.', '.'),
+    reload("AsciiComma", ",", ',', ','),
+    reload("AsciiSpace", " ", ' ', ' '),
+    reload("EmptySettingGivesCodeZero", "", '\0', '\0'),
+    reload("QueryFailsGivesDefault", std::nullopt, '.', ','),
+    reload("OnlyFirstByteCounts", ".,", '.', '.'),
+    reload("NoBreakSpaceKeepsItsByte", "\xA0", '\xA0', '\xA0'),
+    reload("RightQuotationMarkKeepsItsByte", "\x92", '\x92', '\x92'),
+    reload("HighestByte", "\xFF", '\xFF', '\xFF'),
+    reload("MissingCharacterMark", "?", '?', '?'),
+    reload("TwoNonAsciiBytes", "\xA0\xA0", '\xA0', '\xA0'),
 };
+
+std::string caseName(const SeparatorCase& c) {
+  return (c.rule == Rule::Load ? "Load" : "Reload") + std::string(c.name);
+}
 
 // Tests are listed under the case name, not a dump of the case's bytes.
-void PrintTo(const LoadCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const SeparatorCase& c, std::ostream* out) { *out << caseName(c); }
 
-class LoadTest : public ::testing::TestWithParam<LoadCase> {};
-
-TEST_P(LoadTest, DecimalSymbol) {
+// Runs the case's rule on a source that answers the case's setting for
+// `item` and the usual "." and "," for the other.
+TFormatSettings separatorsFor(const SeparatorCase& c, SeparatorItem item) {
   FakeRegionalSettings source;
-  source.wideDecimal = GetParam().setting;
   TFormatSettings settings = kUntouched;
-  LoadSeparators(source, settings);
+  if (c.rule == Rule::Load) {
+    (item == SeparatorItem::Decimal ? source.wideDecimal : source.wideThousand) = c.wide;
+    LoadSeparators(source, settings);
+  } else {
+    (item == SeparatorItem::Decimal ? source.narrowDecimal : source.narrowThousand) = c.narrow;
+    ReloadSeparators(source, settings);
+  }
+  return settings;
+}
+
+class SeparatorRules : public ::testing::TestWithParam<SeparatorCase> {};
+
+TEST_P(SeparatorRules, DecimalSymbol) {
+  const TFormatSettings settings = separatorsFor(GetParam(), SeparatorItem::Decimal);
   EXPECT_EQ(settings.DecimalSeparator, GetParam().asDecimal);
   EXPECT_EQ(settings.ThousandSeparator, ',');
 }
 
-TEST_P(LoadTest, GroupingSymbol) {
-  FakeRegionalSettings source;
-  source.wideThousand = GetParam().setting;
-  TFormatSettings settings = kUntouched;
-  LoadSeparators(source, settings);
+TEST_P(SeparatorRules, GroupingSymbol) {
+  const TFormatSettings settings = separatorsFor(GetParam(), SeparatorItem::Thousand);
   EXPECT_EQ(settings.DecimalSeparator, '.');
   EXPECT_EQ(settings.ThousandSeparator, GetParam().asThousand);
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, LoadTest, ::testing::ValuesIn(kLoadCases),
-                         [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
-
-struct ReloadCase {
-  const char* name;
-  std::optional<std::string> setting;  // nothing: the query fails
-  char asDecimal;
-  char asThousand;
-};
-
-const std::vector<ReloadCase> kReloadCases = {
-    {"AsciiPoint", ".", '.', '.'},
-    {"AsciiComma", ",", ',', ','},
-    {"AsciiSpace", " ", ' ', ' '},
-    {"EmptySettingGivesCodeZero", "", '\0', '\0'},
-    {"QueryFailsGivesDefault", std::nullopt, '.', ','},
-    {"OnlyFirstByteCounts", ".,", '.', '.'},
-    {"NoBreakSpaceKeepsItsByte", "\xA0", '\xA0', '\xA0'},
-    {"RightQuotationMarkKeepsItsByte", "\x92", '\x92', '\x92'},
-    {"HighestByte", "\xFF", '\xFF', '\xFF'},
-    {"MissingCharacterMark", "?", '?', '?'},
-    {"TwoNonAsciiBytes", "\xA0\xA0", '\xA0', '\xA0'},
-};
-
-void PrintTo(const ReloadCase& c, std::ostream* out) { *out << c.name; }
-
-class ReloadTest : public ::testing::TestWithParam<ReloadCase> {};
-
-TEST_P(ReloadTest, DecimalSymbol) {
-  FakeRegionalSettings source;
-  source.narrowDecimal = GetParam().setting;
-  TFormatSettings settings = kUntouched;
-  ReloadSeparators(source, settings);
-  EXPECT_EQ(settings.DecimalSeparator, GetParam().asDecimal);
-  EXPECT_EQ(settings.ThousandSeparator, ',');
-}
-
-TEST_P(ReloadTest, GroupingSymbol) {
-  FakeRegionalSettings source;
-  source.narrowThousand = GetParam().setting;
-  TFormatSettings settings = kUntouched;
-  ReloadSeparators(source, settings);
-  EXPECT_EQ(settings.DecimalSeparator, '.');
-  EXPECT_EQ(settings.ThousandSeparator, GetParam().asThousand);
-}
-
-INSTANTIATE_TEST_SUITE_P(Settings, ReloadTest, ::testing::ValuesIn(kReloadCases),
-                         [](const ::testing::TestParamInfo<ReloadCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Settings, SeparatorRules, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<SeparatorCase>& info) { return caseName(info.param); });
 
 TEST(LoadAndReload, LoadSelectsTheUserLocaleOnceThenReadsOnlyTheWideForms) {
   FakeRegionalSettings source;

@@ -179,7 +179,7 @@ TEST(WritingTables, PowersOfTenAreTruncatedToTheirFirst128Bits) {
     const detail::PowerOfTen128& entry = detail::powerOfTen128(p);
     ASSERT_NE(entry.high >> 63, 0U) << p;
     const auto asNumber = [&](std::uint32_t plus) {
-      oracle::DecimalNumber n(entry.high);
+      oracle::DecimalInteger n(entry.high);
       n.multiplyAdd(std::uint32_t{1} << 16);
       n.multiplyAdd(std::uint32_t{1} << 16, static_cast<std::uint32_t>(entry.low >> 32));
       n.multiplyAdd(std::uint32_t{1} << 16);
@@ -190,7 +190,7 @@ TEST(WritingTables, PowersOfTenAreTruncatedToTheirFirst128Bits) {
       if (p < 0) n.multiplyByPowerOfTen(-p);
       return n;
     };
-    oracle::DecimalNumber power(1);
+    oracle::DecimalInteger power(1);
     if (p > 0) power.multiplyByPowerOfTen(p);
     if (entry.binaryExponent < 0) power.multiplyByPowerOfTwo(-entry.binaryExponent);
     EXPECT_LE(compare(asNumber(0), power), 0) << p;

@@ -30,11 +30,11 @@ inline Decomposed decompose(double positive) {
 
 // A non-negative integer in base 10^9, least significant limb first, with no
 // zero limb on top.
-class DecimalNumber {
+class DecimalInteger {
  public:
   static constexpr std::uint32_t kBase = 1'000'000'000;
 
-  explicit DecimalNumber(std::uint64_t value) {
+  explicit DecimalInteger(std::uint64_t value) {
     while (value != 0) {
       limbs_.push_back(static_cast<std::uint32_t>(value % kBase));
       value /= kBase;
@@ -70,8 +70,8 @@ class DecimalNumber {
   }
 
   // Schoolbook product.
-  friend DecimalNumber operator*(const DecimalNumber& a, const DecimalNumber& b) {
-    DecimalNumber product(0);
+  friend DecimalInteger operator*(const DecimalInteger& a, const DecimalInteger& b) {
+    DecimalInteger product(0);
     product.limbs_.assign(a.limbs_.size() + b.limbs_.size(), 0);
     for (std::size_t i = 0; i < a.limbs_.size(); ++i) {
       std::uint64_t carry = 0;
@@ -101,7 +101,7 @@ class DecimalNumber {
     return text;
   }
 
-  friend int compare(const DecimalNumber& a, const DecimalNumber& b) {
+  friend int compare(const DecimalInteger& a, const DecimalInteger& b) {
     if (a.limbs_.size() != b.limbs_.size()) return a.limbs_.size() < b.limbs_.size() ? -1 : 1;
     for (std::size_t i = a.limbs_.size(); i-- > 0;) {
       if (a.limbs_[i] != b.limbs_[i]) return a.limbs_[i] < b.limbs_[i] ? -1 : 1;
@@ -121,9 +121,9 @@ struct ExactDecimal {
 };
 
 // 2^count or 5^count, each made once by repeated multiplication.
-inline const DecimalNumber& powerOf(std::uint32_t base, int count) {
-  static std::vector<DecimalNumber> twos{DecimalNumber(1)}, fives{DecimalNumber(1)};
-  std::vector<DecimalNumber>& powers = base == 2 ? twos : fives;
+inline const DecimalInteger& powerOf(std::uint32_t base, int count) {
+  static std::vector<DecimalInteger> twos{DecimalInteger(1)}, fives{DecimalInteger(1)};
+  std::vector<DecimalInteger>& powers = base == 2 ? twos : fives;
   while (powers.size() <= static_cast<std::size_t>(count)) {
     powers.push_back(powers.back());
     powers.back().multiplyAdd(base);
@@ -141,8 +141,8 @@ inline ExactDecimal exactDecimal(double value) {
     binaryExponent = biased - 1075;
   }
   // m × 2^e, or m / 2^k = m × 5^k / 10^k; the powers are kept once made.
-  const DecimalNumber number =
-      DecimalNumber(significand) * (binaryExponent >= 0 ? powerOf(2, binaryExponent) : powerOf(5, -binaryExponent));
+  const DecimalInteger number =
+      DecimalInteger(significand) * (binaryExponent >= 0 ? powerOf(2, binaryExponent) : powerOf(5, -binaryExponent));
   const int decimalShift = binaryExponent >= 0 ? 0 : binaryExponent;
   ExactDecimal exact{number.digits(), 0};
   exact.exponent = static_cast<int>(exact.digits.size()) - 1 + decimalShift;
