@@ -20,8 +20,10 @@ cleanup() {
 trap cleanup EXIT
 
 # -displayfd lets the server pick a free display itself, so tests running at
-# the same time never race for one.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# the same time never race for one. Without -noreset the server resets
+# whenever its last client leaves, and each xdotool poll below is such a
+# client: a program connecting just then has its connection dropped.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do
   [ -s "$work/display" ] && break

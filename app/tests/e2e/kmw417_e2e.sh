@@ -225,13 +225,27 @@ case_accessibility() {
 }
 
 # expect_centred_frame <window id> <what>: the window, with whatever frame
-# is drawn around it, stands centred on the 1024x768 screen.
+# is drawn around it, stands centred on the 1024x768 screen. The program
+# centres a dialog again once it learns its own frame, which arrives a while
+# after the dialog shows; so this waits (up to 5 s) until the frame is seen
+# centred and unmoved in three reads in a row, 0.1 s apart.
 expect_centred_frame() {
-  e2e_frame_geometry "$1"
-  local x=$E2E_FRAME_X y=$E2E_FRAME_Y w=$E2E_FRAME_W h=$E2E_FRAME_H
-  [ $(((2 * x + w - 1024) ** 2)) -le 4 ] && [ $(((2 * y + h - 768) ** 2)) -le 4 ] ||
-    e2e_fail "$2 with its frame, ${w}x${h}+${x}+${y}, is not centred on the screen"
-  e2e_note "$2 with its frame, ${w}x${h}+${x}+${y}, is centred"
+  local x y w h seen="" steady=0 tries=0
+  while :; do
+    e2e_frame_geometry "$1"
+    x=$E2E_FRAME_X y=$E2E_FRAME_Y w=$E2E_FRAME_W h=$E2E_FRAME_H
+    if [ $(((2 * x + w - 1024) ** 2)) -le 4 ] && [ $(((2 * y + h - 768) ** 2)) -le 4 ]; then
+      if [ "$seen" = "${w}x${h}+${x}+${y}" ]; then steady=$((steady + 1)); else steady=1; fi
+      [ "$steady" -lt 3 ] || break
+    else
+      steady=0
+    fi
+    seen="${w}x${h}+${x}+${y}"
+    tries=$((tries + 1))
+    [ "$tries" -le 50 ] || e2e_fail "$2 with its frame, $seen, is not centred on the screen (or does not stay so) after 5 s"
+    sleep 0.1
+  done
+  e2e_note "$2 with its frame, $seen, is centred"
 }
 
 # wait_gone <window id> <what>

@@ -90,6 +90,10 @@ class ScreenCentredBox : public QMessageBox {
   // differs from the one it was placed by, or it does not stand there.
   void settle() {
     if (!isVisible() || corrections_ <= 0 || screenArea().isNull()) return;
+    // The box has a fixed size; any other size is a late report of the
+    // window from before it took that size, and the frame the toolkit works
+    // out against it is as wrong. Acting on it would spend the corrections.
+    if (size() != size().expandedTo(minimumSize()).boundedTo(maximumSize())) return;
     const QMargins frame = ownFrameMargins();
     if (frame.isNull()) return;
     const QPoint off = geometry().topLeft() - centredClientTopLeft(frame);
