@@ -4,8 +4,9 @@
 # then the ordinary builds a user or a packager makes, with warnings as
 # errors (the plain commands with GCC and Debian's hardening flags, a clang
 # Release build); every test again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the program's included; a bounded fuzzing run,
-# and the library's Windows build under Wine.
+# UndefinedBehaviorSanitizer, the program's included; a bounded fuzzing run;
+# and the Windows build of the library and the program, with its tests,
+# end-to-end tests and installer round trip under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -56,7 +57,7 @@ if [ -f fuzz/CMakeLists.txt ]; then
 fi
 
 if [ -f scripts/windows-tests.sh ]; then
-  step "Windows build of the library under Wine"
+  step "Windows build of the library and the program, tested under Wine"
   scripts/windows-tests.sh
 fi
 
