@@ -3,13 +3,41 @@
 #include <commctrl.h>
 
 #include "win32_accessibility.h"
+#include "win32_caret_blink.h"
 #include "win32_dpi.h"
 #include "win32_text.h"
+#include "win32_widget_set.h"
 #include "win32_window.h"
 
 namespace toolkit::win32 {
 
 namespace {
+
+// What moves the edit's text or caret without going through its painting.
+bool changesLook(UINT message) {
+  switch (message) {
+    case WM_SETTEXT:
+    case WM_SETFONT:
+    case WM_SIZE:
+    case WM_ENABLE:
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+    case WM_CUT:
+    case WM_PASTE:
+    case WM_CLEAR:
+    case WM_UNDO:
+    case EM_UNDO:
+    case EM_SETSEL:
+    case EM_REPLACESEL:
+    case EM_SCROLL:
+    case EM_LINESCROLL:
+    case EM_SCROLLCARET:
+    case EM_SETMARGINS:
+      return true;
+    default:
+      return false;
+  }
+}
 
 // The edit's height follows its font: the text height, the border and a
 // small margin above and below, as 96-DPI pixels.
@@ -141,6 +169,7 @@ void Win32Control::createHandle(HWND parent, int id) {
     // No length limit of its own.
     SendMessageW(handle_, EM_SETLIMITTEXT, 0, 0);
     SetWindowSubclass(handle_, subclassProcedure, 1, reinterpret_cast<DWORD_PTR>(this));
+    if (CaretBlink* blink = parent_.widgetSet().caretBlink()) blink->addEdit(handle_);
   }
   place();
 }
@@ -178,6 +207,38 @@ void Win32Control::press() { owner_.nativeClicked(); }
 LRESULT CALLBACK Win32Control::subclassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                                  UINT_PTR /*id*/, DWORD_PTR self) {
   auto* control = reinterpret_cast<Win32Control*>(self);
+  CaretBlink* blink = control->parent_.widgetSet().caretBlink();
+  if (blink != nullptr) {
+    switch (message) {
+      case WM_PAINT: {
+        HRGN painted = blink->regionToPaint(window);
+        const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+        if (painted != nullptr) {
+          blink->paintOver(window, painted);
+          DeleteObject(painted);
+        }
+        return result;
+      }
+      case WM_SETFOCUS: {
+        const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+        blink->editFocused(window);
+        return result;
+      }
+      case WM_KILLFOCUS:
+        blink->editLosingFocus(window);
+        break;
+      case WM_NCDESTROY:
+        blink->removeEdit(window);
+        break;
+      default:
+        if (changesLook(message)) {
+          const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+          blink->editChanged(window);
+          return result;
+        }
+        break;
+    }
+  }
   switch (message) {
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
