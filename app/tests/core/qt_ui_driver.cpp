@@ -207,8 +207,8 @@ SeenCaret watchCaret(toolkit::TEdit& edit, std::chrono::milliseconds duration) {
   while (clock.elapsed() < duration.count()) {
     const QRect cursor = widget->inputMethodQuery(Qt::ImCursorRectangle).toRect();
     const QImage image = widget->grab().toImage();
-    const QPoint middle(cursor.left(), cursor.center().y());
-    // Dark text on a light background: the cursor is dark.
+    // Qt's cursor rectangle reaches past the cursor on both sides.
+    const QPoint middle(cursor.left() + cursor.width() / 2, cursor.center().y());
     if (image.valid(middle) && image.pixelColor(middle).lightness() < 128) {
       seen.shown = true;
     } else {
