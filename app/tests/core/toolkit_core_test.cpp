@@ -309,6 +309,13 @@ TEST_F(ToolkitCore, CaretStandsStillShownAfterTheTimeoutAndBlinksAgainOnAKey) {
   seen = ui::watchCaret(*form->edText, 1200ms);
   EXPECT_TRUE(seen.shown) << "shown after the timeout";
   EXPECT_FALSE(seen.hidden) << "standing still after the timeout";
+  // The program's own change moves the cursor, which goes on standing
+  // still where it is now.
+  form->edText->SetText("  changed by the program");
+  ui::settle();
+  seen = ui::watchCaret(*form->edText, 1200ms);
+  EXPECT_TRUE(seen.shown) << "shown after a change of the text";
+  EXPECT_FALSE(seen.hidden) << "standing still after a change of the text";
   ui::press(ui::Key::End);
   seen = ui::watchCaret(*form->edText, 1200ms);
   EXPECT_TRUE(seen.shown && seen.hidden) << "blinking again after a key";

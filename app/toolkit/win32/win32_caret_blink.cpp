@@ -1,5 +1,7 @@
 #include "win32_caret_blink.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <optional>
 
@@ -39,6 +41,32 @@ std::optional<UserInput> userInputOf(UINT message) {
       return UserInput::PointerMotion;
     default:
       return std::nullopt;
+  }
+}
+
+// What moves the edit's text or caret without going through its painting.
+bool changesLook(UINT message) {
+  switch (message) {
+    case WM_SETTEXT:
+    case WM_SETFONT:
+    case WM_SIZE:
+    case WM_ENABLE:
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+    case WM_CUT:
+    case WM_PASTE:
+    case WM_CLEAR:
+    case WM_UNDO:
+    case EM_UNDO:
+    case EM_SETSEL:
+    case EM_REPLACESEL:
+    case EM_SCROLL:
+    case EM_LINESCROLL:
+    case EM_SCROLLCARET:
+    case EM_SETMARGINS:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -104,7 +132,37 @@ void CaretBlink::removeEdit(HWND edit) {
   if (steadyEdit_ == edit) steadyEdit_ = nullptr;
 }
 
-void CaretBlink::editFocused(HWND /*edit*/) { restart(); }
+std::optional<LRESULT> CaretBlink::editMessage(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT: {
+      HRGN painted = regionToPaint(edit);
+      const LRESULT result = DefSubclassProc(edit, message, wParam, lParam);
+      if (painted != nullptr) {
+        paintOver(edit, painted);
+        DeleteObject(painted);
+      }
+      return result;
+    }
+    case WM_SETFOCUS: {
+      const LRESULT result = DefSubclassProc(edit, message, wParam, lParam);
+      editFocused();
+      return result;
+    }
+    case WM_KILLFOCUS:
+      editLosingFocus(edit);
+      return std::nullopt;
+    case WM_NCDESTROY:
+      removeEdit(edit);
+      return std::nullopt;
+    default:
+      if (!changesLook(message)) return std::nullopt;
+      const LRESULT result = DefSubclassProc(edit, message, wParam, lParam);
+      editChanged(edit);
+      return result;
+  }
+}
+
+void CaretBlink::editFocused() { restart(); }
 
 void CaretBlink::editLosingFocus(HWND edit) {
   if (steadyEdit_ != edit) return;

@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <optional>
 #include <vector>
 
 #include "toolkit/cursor_blink_policy.h"
@@ -40,24 +41,26 @@ class CaretBlink {
   // The edits and the memos, from their subclass procedure.
   void addEdit(HWND edit);
   void removeEdit(HWND edit);
-  // The edit made a new caret, which blinks: counts afresh.
-  void editFocused(HWND edit);
-  // Before the edit destroys its caret.
-  void editLosingFocus(HWND edit);
-  // After the edit changed its text, selection, font, size or scrolled:
-  // the steady caret is painted afresh where the caret is now.
-  void editChanged(HWND edit);
-  // What the edit's WM_PAINT is about to paint, in client coordinates,
-  // while its caret stands still; null otherwise. The caller deletes it.
-  HRGN regionToPaint(HWND edit) const;
-  // Paints the steady caret over the edit's own painting of `painted`.
-  void paintOver(HWND edit, HRGN painted) const;
+  // Called first by the edit's subclass procedure with each of its
+  // messages: the result when the message was handed on to the edit here.
+  std::optional<LRESULT> editMessage(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
 
   bool blinking() const noexcept { return steadyEdit_ == nullptr; }
 
  private:
   void restart();
   bool isEdit(HWND window) const;
+  // The edit made a new caret, which blinks: counts afresh.
+  void editFocused();
+  // Before the edit destroys its caret.
+  void editLosingFocus(HWND edit);
+  // After the edit changed its text, selection, font or size, or scrolled.
+  void editChanged(HWND edit);
+  // What the edit's WM_PAINT is about to paint, in client coordinates,
+  // while its caret stands still; null otherwise. The caller deletes it.
+  HRGN regionToPaint(HWND edit) const;
+  // Paints the steady caret over the edit's own painting of `painted`.
+  void paintOver(HWND edit, HRGN painted) const;
 
   HWND timerWindow_;
   std::chrono::milliseconds timeout_;

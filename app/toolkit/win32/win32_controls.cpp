@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <optional>
+
 #include "win32_accessibility.h"
 #include "win32_caret_blink.h"
 #include "win32_dpi.h"
@@ -12,32 +14,6 @@
 namespace toolkit::win32 {
 
 namespace {
-
-// What moves the edit's text or caret without going through its painting.
-bool changesLook(UINT message) {
-  switch (message) {
-    case WM_SETTEXT:
-    case WM_SETFONT:
-    case WM_SIZE:
-    case WM_ENABLE:
-    case WM_HSCROLL:
-    case WM_VSCROLL:
-    case WM_CUT:
-    case WM_PASTE:
-    case WM_CLEAR:
-    case WM_UNDO:
-    case EM_UNDO:
-    case EM_SETSEL:
-    case EM_REPLACESEL:
-    case EM_SCROLL:
-    case EM_LINESCROLL:
-    case EM_SCROLLCARET:
-    case EM_SETMARGINS:
-      return true;
-    default:
-      return false;
-  }
-}
 
 // The edit's height follows its font: the text height, the border and a
 // small margin above and below, as 96-DPI pixels.
@@ -207,37 +183,8 @@ void Win32Control::press() { owner_.nativeClicked(); }
 LRESULT CALLBACK Win32Control::subclassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                                  UINT_PTR /*id*/, DWORD_PTR self) {
   auto* control = reinterpret_cast<Win32Control*>(self);
-  CaretBlink* blink = control->parent_.widgetSet().caretBlink();
-  if (blink != nullptr) {
-    switch (message) {
-      case WM_PAINT: {
-        HRGN painted = blink->regionToPaint(window);
-        const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
-        if (painted != nullptr) {
-          blink->paintOver(window, painted);
-          DeleteObject(painted);
-        }
-        return result;
-      }
-      case WM_SETFOCUS: {
-        const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
-        blink->editFocused(window);
-        return result;
-      }
-      case WM_KILLFOCUS:
-        blink->editLosingFocus(window);
-        break;
-      case WM_NCDESTROY:
-        blink->removeEdit(window);
-        break;
-      default:
-        if (changesLook(message)) {
-          const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
-          blink->editChanged(window);
-          return result;
-        }
-        break;
-    }
+  if (CaretBlink* blink = control->parent_.widgetSet().caretBlink()) {
+    if (const std::optional<LRESULT> result = blink->editMessage(window, message, wParam, lParam)) return *result;
   }
   switch (message) {
     case WM_LBUTTONDOWN:
