@@ -48,7 +48,6 @@ std::optional<UserInput> userInputOf(UINT message) {
 bool changesLook(UINT message) {
   switch (message) {
     case WM_SETTEXT:
-    case WM_SETFONT:
     case WM_SIZE:
     case WM_ENABLE:
     case WM_HSCROLL:
@@ -150,6 +149,11 @@ std::optional<LRESULT> CaretBlink::editMessage(HWND edit, UINT message, WPARAM w
     }
     case WM_KILLFOCUS:
       editLosingFocus(edit);
+      return std::nullopt;
+    case WM_SETFONT:
+      // The edit makes its caret anew in the new font's height, which
+      // would undo the hiding behind our back: it blinks again for a while.
+      if (steadyEdit_ == edit) restart();
       return std::nullopt;
     case WM_NCDESTROY:
       removeEdit(edit);

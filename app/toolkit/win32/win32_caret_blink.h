@@ -45,8 +45,6 @@ class CaretBlink {
   // messages: the result when the message was handed on to the edit here.
   std::optional<LRESULT> editMessage(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
 
-  bool blinking() const noexcept { return steadyEdit_ == nullptr; }
-
  private:
   void restart();
   bool isEdit(HWND window) const;
