@@ -7,7 +7,11 @@
 //   map_ms=.. hwm_kb=.. maxrss_kb=.. start_cpu_ms=.. idle_s=.. idle_cpu_ms=..
 //   idle_wakeups=.. status=..
 //
-// Usage: map_probe [--idle SECONDS] [--settle MILLISECONDS] -- PROGRAM [ARGS...]
+// Usage: map_probe [--idle SECONDS] [--settle MILLISECONDS] [--name TITLE] -- PROGRAM [ARGS...]
+//
+// --name waits for the top-level window with that title (WM_NAME) and
+// passes over the program's other windows, such as a one-pixel application
+// window that a Windows program under Wine maps before its main window.
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -115,8 +119,17 @@ std::optional<long> windowPid(Display* display, Window window, Atom netWmPid) {
   return pid;
 }
 
+std::string windowName(Display* display, Window window) {
+  char* name = nullptr;
+  std::string result;
+  if (XFetchName(display, window, &name) != 0 && name != nullptr) result = name;
+  if (name != nullptr) XFree(name);
+  return result;
+}
+
 int usage() {
-  std::fprintf(stderr, "usage: map_probe [--idle SECONDS] [--settle MILLISECONDS] -- PROGRAM [ARGS...]\n");
+  std::fprintf(stderr,
+               "usage: map_probe [--idle SECONDS] [--settle MILLISECONDS] [--name TITLE] -- PROGRAM [ARGS...]\n");
   return 2;
 }
 
@@ -125,6 +138,7 @@ int usage() {
 int main(int argc, char** argv) {
   long idleSeconds = 0;
   long settleMs = 500;
+  std::optional<std::string> wantedName;
   int first = 1;
   for (; first < argc; ++first) {
     const std::string arg = argv[first];
@@ -136,6 +150,8 @@ int main(int argc, char** argv) {
       idleSeconds = static_cast<long>(integerAt(argv[++first]));
     } else if (arg == "--settle" && first + 1 < argc) {
       settleMs = static_cast<long>(integerAt(argv[++first]));
+    } else if (arg == "--name" && first + 1 < argc) {
+      wantedName = argv[++first];
     } else {
       return usage();
     }
@@ -177,6 +193,7 @@ int main(int argc, char** argv) {
       if (event.type != MapNotify || event.xmap.event != root || event.xmap.override_redirect) continue;
       const auto owner = windowPid(display, event.xmap.window, netWmPid);
       if (owner && *owner != pid) continue;
+      if (wantedName && windowName(display, event.xmap.window) != *wantedName) continue;
       window = event.xmap.window;
       mapped = nowMs();
     }

@@ -8,7 +8,9 @@
 #   bench/run.sh [Google Benchmark flags, e.g. --benchmark_filter=read/]
 #
 # Environment: STARTS (default 15) timed starts of each program;
-# SKIP_STARTUP=1 leaves out the start-up figures.
+# SKIP_STARTUP=1 leaves out the start-up figures; SKIP_WINDOWS_STARTUP=1
+# leaves out those of the Windows program under Wine (bench/windows_startup.sh),
+# which are also left out when the MinGW-w64 compiler or Wine is missing.
 #
 # bench/readme_tables.sh turns a saved output of this script into the
 # README's tables.
@@ -45,6 +47,18 @@ if [ "${SKIP_STARTUP:-0}" != 1 ]; then
     bench/startup.sh "$build" "${STARTS:-15}" || status=$?
   else
     echo "Start-up figures skipped: map_probe or plain_window is not built (needs Qt 6 and the X11 headers)"
+  fi
+fi
+
+if [ "${SKIP_STARTUP:-0}" != 1 ] && [ "${SKIP_WINDOWS_STARTUP:-0}" != 1 ]; then
+  echo
+  if command -v x86_64-w64-mingw32-g++-posix >/dev/null && [ -x /usr/lib/wine/wine64 ] &&
+    [ -x "$build/bench/map_probe" ]; then
+    cmake --preset windows >/dev/null
+    cmake --build --preset windows -j "$jobs" --target kmw417 plain_window_win32 >/dev/null
+    bench/windows_startup.sh build/windows "$build" "${STARTS:-15}" || status=$?
+  else
+    echo "Windows start-up figures skipped: needs the MinGW-w64 compiler, wine64 and map_probe"
   fi
 fi
 exit "$status"

@@ -4,6 +4,12 @@
 #   libforexsrs-dev  headers, CMake package, pkg-config file (Development)
 # Build them from a configured and built tree with:
 #   cpack --config <build>/CPackConfig.cmake
+# Windows builds make a ZIP and an installer instead (packaging_windows.cmake).
+
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/packaging_windows.cmake)
+  return()
+endif()
 
 get_target_property(forexsrs_package_type forexsrs TYPE)
 set(forexsrs_package_shared OFF)

@@ -18,6 +18,7 @@ test_pkgs=(
   appstream desktop-file-utils dpkg-dev file lintian man-db ccache
   g++-mingw-w64-x86-64 wine64 locales
   dbus-daemon dbus-bin at-spi2-core python3-pyatspi openbox
+  nsis unzip
 )
 
 case "${1:-test}" in

@@ -1,0 +1,372 @@
+#!/usr/bin/env bash
+# kmw417_wine_e2e.sh <case> <state dir> <program.exe> <win_probe.exe>
+#
+# Runs the real Windows program under Wine in the session that
+# wine_session.sh prepared, and checks one case as a person and an
+# assistive tool meet it:
+#   window           caption, client area 352x188 at 13,128, the six controls
+#                    with their texts and places, Edit1 focused with its text
+#                    selected, no dialog; closing gives status 0
+#   typing           typed amounts: "100" converts to "150.15015015015", a
+#                    letter or an empty edit to "Cannot convert"
+#   memo             List Err Codes (a mouse click) fills the memo with the two
+#                    code lines, and a second click leaves two lines
+#   two-strings      Demo Two Strings shows its two dialogs one after the other
+#   version          Tab to SubUnit Version, Enter: the version dialog
+#   message-esc      Esc closes the message dialog
+#   error-ok         1.5e308 opens the error dialog; Enter (OK) goes on, the
+#                    focus is back in Edit1 without its text selected
+#   error-esc        the same dialog answered with Esc ends with status 217
+#   close            Alt+F4 ends the program with status 0
+#   german           under a German user locale "1,5" converts to
+#                    "2,25225225225225"
+#   settings-change  a new decimal symbol announced with WM_SETTINGCHANGE
+#                    counts from the next keystroke on
+#   icons            the icon group MAINICON holds six sizes, 256 to 16
+#   idle             a program left alone wakes up never, once its text
+#                    cursor has stopped blinking (10 s after the last key)
+#   yardstick        for the plain Win32 program of the start-up benchmark:
+#                    the same window, controls and icons; closing gives 0
+set -euo pipefail
+[ $# -eq 4 ] || { echo "usage: $0 <case> <state dir> <program.exe> <win_probe.exe>" >&2; exit 2; }
+test_case=$1
+app=$3
+# shellcheck source=app/tests/e2e_windows/wine_e2e_lib.sh
+source "$(dirname "$0")/wine_e2e_lib.sh"
+wine_e2e_init "$2" "$4"
+
+readonly kCaption='KMW417, Units. Vers:16 May 16'
+# Both dialogs carry the application title: the executable's name.
+app_title=$(basename "$app")
+readonly kTitle=${app_title%.*}
+readonly kClientOrigin=(13 128)
+readonly kErrorText='Floating point overflow.\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.'
+
+start_main_window() {
+  e2e_start_app "$app" "$@"
+  e2e_wait_window "$kCaption"
+  main_window=$E2E_XWINDOW
+}
+
+label_text() { e2e_control_text "$kCaption" Static 32 40; }
+wait_label() { e2e_wait_text "$kCaption" Static 32 40 "$1"; }
+wait_edit() { e2e_wait_text "$kCaption" Edit 24 8 "$1"; }
+
+# replace_amount <text>: selects the edit's whole text and types over it.
+replace_amount() {
+  e2e_key "$main_window" ctrl+a
+  e2e_type "$main_window" "$1"
+}
+
+# close_expecting <status>: the system's close command, as the close
+# button gives it.
+close_expecting() {
+  local answer
+  if ! answer=$(probe close "$kCaption"); then
+    e2e_running || { e2e_wait_exit 1; e2e_fail "the program had already ended, with status $E2E_STATUS"; }
+    e2e_fail "could not ask the window to close: $answer"
+  fi
+  e2e_wait_exit 15
+  [ "$E2E_STATUS" = "$1" ] || e2e_fail "closing the window: exit status $E2E_STATUS, expected $1"
+  e2e_note "closed: exit status $E2E_STATUS"
+}
+
+# check_window_and_controls: caption, client area and the six controls.
+# The edit's height follows the font and the label sizes itself to its
+# text, so only their places (and the edit's width) are fixed.
+check_window_and_controls() {
+  local window controls
+  window=$(probe window "$kCaption") || e2e_fail "$window"
+  grep -qxF "caption=$kCaption" <<<"$window" || e2e_fail "caption: $window"
+  grep -qxF "client=${kClientOrigin[0]},${kClientOrigin[1]} 352x188" <<<"$window" ||
+    e2e_fail "the client area should be 352x188 at 13,128: $window"
+  controls=$(probe controls "$kCaption")
+  local expected
+  for expected in \
+    '^Edit 24 8 80 [0-9]+ "Edit1"$' \
+    '^Static 32 40 [0-9]+ [0-9]+ "Label1"$' \
+    '^Button 216 8 118 25 "SubUnit Version"$' \
+    '^Edit 32 112 208 64 "meErrCodes"$' \
+    '^Button 216 40 118 25 "List Err Codes"$' \
+    '^Button 216 72 118 25 "Demo Two Strings"$'; do
+    grep -qE "$expected" <<<"$controls" || e2e_fail "no control matching /$expected/ in:"$'\n'"$controls"
+  done
+  [ "$(wc -l <<<"$controls")" = 6 ] || e2e_fail "the window should have six controls:"$'\n'"$controls"
+  e2e_note "caption, client area 352x188 at 13,128 and the six controls as designed"
+}
+
+check_icons() {
+  local icons size
+  icons=$(probe icons "$(winepath_of "$app")") || e2e_fail "$icons"
+  for size in 256 128 64 48 32 16; do
+    grep -qx "${size}x${size} 32bpp" <<<"$icons" || e2e_fail "MAINICON has no ${size}x${size} image of 32 bits:"$'\n'"$icons"
+  done
+  [ "$(wc -l <<<"$icons")" = 6 ] || e2e_fail "MAINICON should hold six images:"$'\n'"$icons"
+  e2e_note "MAINICON in six sizes: $(paste -sd' ' <<<"$icons")"
+}
+
+# The probe opens the executable by its Windows path; Wine maps the Unix
+# root to drive Z:.
+winepath_of() { echo "Z:${1//\//\\}"; }
+
+# check_message_dialog <text>: the message dialog as it must look.
+check_message_dialog() {
+  e2e_dialog 10
+  e2e_dialog_has "caption=$kTitle"
+  e2e_dialog_has "text=$1"
+  e2e_dialog_has "default-button=&OK"
+  ! grep -qx icon <<<"$E2E_DIALOG" || e2e_fail "the message dialog shows an icon:"$'\n'"$E2E_DIALOG"
+  [ "$(grep -c 'button=' <<<"$E2E_DIALOG")" = 1 ] || e2e_fail "the message dialog should have one button:"$'\n'"$E2E_DIALOG"
+  e2e_dialog_centred
+  e2e_note "message dialog \"$1\""
+}
+
+case_window() {
+  start_main_window
+  check_window_and_controls
+  # The invisible application window owns the main window (and with it the
+  # one taskbar entry), under the application title.
+  probe window "$kCaption" | grep -qxF "owner=$kTitle unseen" ||
+    e2e_fail "the main window should be owned by an unseen window \"$kTitle\": $(probe window "$kCaption" | grep owner=)"
+  local focus
+  focus=$(probe focus "$kCaption")
+  grep -qE '^focus=Edit 24 8 80 [0-9]+ selection=0-5$' <<<"$focus" ||
+    e2e_fail "Edit1 should have the focus with \"Edit1\" selected: $focus"
+  probe no-dialog || e2e_fail "a dialog is open at start-up"
+  e2e_screenshot window
+  close_expecting 0
+}
+
+case_typing() {
+  start_main_window
+  # "Edit1" is selected, so the first key replaces it.
+  e2e_type "$main_window" 100
+  wait_edit 100
+  wait_label 150.15015015015
+  e2e_type "$main_window" a
+  wait_label "Cannot convert"
+  e2e_key "$main_window" End shift+Home BackSpace
+  wait_edit ""
+  wait_label "Cannot convert"
+  e2e_type "$main_window" 0.666
+  wait_label 1
+  e2e_note "typed amounts converted into Label1"
+  close_expecting 0
+}
+
+case_memo() {
+  start_main_window
+  local lines='Code 0: NoErr\nCode 1: Exch rate=zero not allowed.'
+  # The button's centre on the screen: client origin + 216,40 + half its size.
+  local x=$((kClientOrigin[0] + 216 + 59)) y=$((kClientOrigin[1] + 40 + 12))
+  e2e_click_at "$x" "$y"
+  wait_memo "$lines"
+  e2e_click_at "$x" "$y"
+  sleep 0.5
+  wait_memo "$lines"
+  e2e_note "the memo holds the two code lines after two clicks"
+  close_expecting 0
+}
+
+# wait_memo <lines>: the memo holds exactly these lines (one line break
+# after the last is the memo's own and allowed).
+wait_memo() {
+  local tries=0
+  while :; do
+    e2e_control_text "$kCaption" Edit 32 112
+    [ "$E2E_TEXT" = "$1" ] || [ "$E2E_TEXT" = "$1\\n" ] && return 0
+    tries=$((tries + 1))
+    [ "$tries" -le 20 ] || e2e_fail "the memo should read \"$1\", reads \"$E2E_TEXT\""
+    sleep 0.3
+  done
+}
+
+case_two_strings() {
+  start_main_window
+  probe click "$kCaption" "Demo Two Strings" >/dev/null || e2e_fail "no button Demo Two Strings"
+  check_message_dialog "Value returned in sDollars: 100"
+  e2e_screenshot message-dialog
+  # The dialog is modal: the main window takes no input while it is open.
+  probe window "$kCaption" | grep -qx 'enabled=no' || e2e_fail "the main window is enabled under the dialog"
+  # The second dialog waits until the first is closed.
+  sleep 1
+  e2e_dialog 1
+  e2e_dialog_has "text=Value returned in sDollars: 100"
+  e2e_dialog_key Return
+  check_message_dialog "Value returned in sEuros: 85"
+  probe answer OK >/dev/null || e2e_fail "cannot press OK"
+  e2e_wait_no_dialog 10
+  e2e_running || e2e_fail "the program ended after the dialogs"
+  probe window "$kCaption" | grep -qx 'enabled=yes' || e2e_fail "the main window stays disabled after the dialogs"
+  close_expecting 0
+}
+
+case_message_esc() {
+  start_main_window
+  probe click "$kCaption" "SubUnit Version" >/dev/null || e2e_fail "no button SubUnit Version"
+  check_message_dialog "Version of ForExSRs unit used in this is: 16 May 16"
+  # Esc closes the message dialog as OK does.
+  e2e_dialog_key Escape
+  e2e_wait_no_dialog 10
+  e2e_running || e2e_fail "Esc in the message dialog ended the program"
+  e2e_note "Esc closed the message dialog"
+  close_expecting 0
+}
+
+case_version() {
+  start_main_window
+  # Tab leads from Edit1 to SubUnit Version; Enter presses the focused button.
+  e2e_key "$main_window" Tab Return
+  check_message_dialog "Version of ForExSRs unit used in this is: 16 May 16"
+  e2e_dialog_has "owner=$kCaption"
+  probe answer OK >/dev/null || e2e_fail "cannot press OK"
+  e2e_wait_no_dialog 10
+  close_expecting 0
+}
+
+open_overflow_dialog() {
+  start_main_window
+  e2e_type "$main_window" 1.5e308
+  e2e_dialog 10
+  e2e_dialog_has "caption=$kTitle"
+  e2e_dialog_has "text=$kErrorText"
+  e2e_dialog_has "icon"
+  e2e_dialog_has "default-button=&OK"
+  e2e_dialog_has "button=Cancel"
+  e2e_dialog_centred
+  e2e_note "error dialog: $(grep '^text=' <<<"$E2E_DIALOG")"
+}
+
+case_error_ok() {
+  open_overflow_dialog
+  e2e_screenshot error-dialog
+  e2e_dialog_key Return
+  e2e_wait_no_dialog 10
+  e2e_running || e2e_fail "OK in the error dialog ended the program"
+  # The focus is back in Edit1, its text not selected: Backspace takes one
+  # character, not the whole amount.
+  e2e_key "$main_window" BackSpace
+  wait_edit 1.5e30
+  replace_amount 100
+  wait_label 150.15015015015
+  e2e_note "after OK the program goes on converting"
+  close_expecting 0
+}
+
+case_error_esc() {
+  open_overflow_dialog
+  e2e_dialog_key Escape
+  e2e_wait_exit 15
+  [ "$E2E_STATUS" = 217 ] || e2e_fail "Esc in the error dialog: exit status $E2E_STATUS, expected 217"
+  e2e_note "Esc in the error dialog ended the program with status 217"
+}
+
+case_close() {
+  start_main_window
+  e2e_key "$main_window" alt+F4
+  e2e_wait_exit 15
+  [ "$E2E_STATUS" = 0 ] || e2e_fail "Alt+F4: exit status $E2E_STATUS, expected 0"
+  e2e_note "Alt+F4 ended the program with status 0"
+}
+
+case_german() {
+  start_main_window LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8
+  e2e_type "$main_window" 1,5
+  wait_label 2,25225225225225
+  # The full stop is no decimal symbol here.
+  replace_amount 1.5
+  wait_label "Cannot convert"
+  e2e_note "German user locale: 1,5 converts to 2,25225225225225"
+  close_expecting 0
+}
+
+case_settings_change() {
+  start_main_window
+  e2e_type "$main_window" 1.5
+  wait_label 2.25225225225225
+  # The setting belongs to the prefix and outlives the program: put it back
+  # whatever happens.
+  trap 'probe set-decimal . >/dev/null 2>&1 || true; wine_e2e_cleanup' EXIT
+  probe set-decimal , >/dev/null || e2e_fail "cannot change the decimal symbol"
+  # The announcement alone changes nothing that is shown ...
+  sleep 1
+  label_text
+  [ "$E2E_TEXT" = 2.25225225225225 ] || e2e_fail "the label changed without a keystroke: \"$E2E_TEXT\""
+  # ... the next keystroke reads with the new symbol: "1.50" is no number.
+  e2e_key "$main_window" End
+  e2e_type "$main_window" 0
+  if ! e2e_try_wait_text "$kCaption" Static 32 40 "Cannot convert"; then
+    # Wine 8 keeps each process's regional settings from its first query
+    # on, so no running program sees another one's change; only a program
+    # that reads the registry itself could pass here. Say so rather than
+    # blame the program for the platform.
+    local seen
+    if ! seen=$(probe sees-other-change | tail -n1); then
+      echo "SKIP: this Wine does not pass a change of the regional settings on to running programs ($seen);" \
+        "the label still reads \"$E2E_TEXT\" after the keystroke"
+      exit 77
+    fi
+    e2e_fail "after the decimal symbol changed to \",\", \"1.50\" gives \"$E2E_TEXT\", expected \"Cannot convert\""
+  fi
+  replace_amount 1,5
+  wait_label 2,25225225225225
+  probe set-decimal . >/dev/null || e2e_fail "cannot put the decimal symbol back"
+  e2e_type "$main_window" 0
+  wait_label "Cannot convert"
+  e2e_note "a new decimal symbol counts from the next keystroke, both ways"
+  close_expecting 0
+}
+
+case_icons() {
+  check_icons
+}
+
+case_idle() {
+  start_main_window
+  e2e_type "$main_window" 100
+  local last_input=$SECONDS
+  wait_label 150.15015015015
+  # Nothing touches the program from now on: no probe, no pointer motion.
+  # The text cursor blinks for ten seconds after the last key and then
+  # stands still; a second more lets the last key and repaint settle.
+  local wait_s=$((last_input + 11 - SECONDS))
+  if [ "$wait_s" -gt 0 ]; then sleep "$wait_s"; fi
+  local switches_before ticks_before switches ticks
+  switches_before=$(e2e_ctxt_switches)
+  ticks_before=$(e2e_cpu_ticks)
+  sleep 10
+  switches=$(($(e2e_ctxt_switches) - switches_before))
+  ticks=$(($(e2e_cpu_ticks) - ticks_before))
+  e2e_note "idle for 10 s: $switches wake-ups, $ticks clock ticks of processor time"
+  [ "$switches" -eq 0 ] || e2e_fail "idle for 10 s, the program woke up $switches times"
+  [ "$ticks" -eq 0 ] || e2e_fail "idle for 10 s, the program used $ticks clock ticks"
+  close_expecting 0
+}
+
+case_yardstick() {
+  start_main_window
+  check_window_and_controls
+  e2e_type "$main_window" 100
+  wait_edit 100
+  check_icons
+  close_expecting 0
+}
+
+case "$test_case" in
+  window) case_window ;;
+  typing) case_typing ;;
+  memo) case_memo ;;
+  two-strings) case_two_strings ;;
+  version) case_version ;;
+  message-esc) case_message_esc ;;
+  error-ok) case_error_ok ;;
+  error-esc) case_error_esc ;;
+  close) case_close ;;
+  german) case_german ;;
+  settings-change) case_settings_change ;;
+  icons) case_icons ;;
+  idle) case_idle ;;
+  yardstick) case_yardstick ;;
+  *) echo "unknown case: $test_case" >&2; exit 2 ;;
+esac
+echo "PASS: $test_case"

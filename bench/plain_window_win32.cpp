@@ -1,0 +1,121 @@
+// The yardstick for the Windows program's start-up: a plain Win32 program
+// that builds the same window as kmw417.exe (the same six standard controls
+// with the same texts and geometry, in the system's message font) directly
+// in WinMain, with no toolkit and no logic behind it. Closing it ends it
+// with status 0.
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"PlainKmw417Window";
+constexpr wchar_t kCaption[] = L"KMW417, Units. Vers:16 May 16";
+constexpr POINT kClientOrigin{13, 128};
+constexpr SIZE kClientSize{352, 188};
+
+struct ControlSpec {
+  const wchar_t* className;
+  const wchar_t* text;
+  DWORD style;
+  DWORD exStyle;
+  RECT bounds;  // left, top, width, height
+};
+
+constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+constexpr ControlSpec kControls[] = {
+    {L"Edit", L"Edit1", kChild | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, {24, 8, 80, 21}},
+    {L"Static", L"Label1", kChild | SS_LEFT | SS_NOPREFIX, 0, {32, 40, 0, 0}},
+    {L"Button", L"SubUnit Version", kChild | WS_TABSTOP | BS_PUSHBUTTON, 0, {216, 8, 118, 25}},
+    {L"Edit",
+     L"meErrCodes",
+     kChild | WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL,
+     WS_EX_CLIENTEDGE,
+     {32, 112, 208, 64}},
+    {L"Button", L"List Err Codes", kChild | WS_TABSTOP | BS_PUSHBUTTON, 0, {216, 40, 118, 25}},
+    {L"Button", L"Demo Two Strings", kChild | WS_TABSTOP | BS_PUSHBUTTON, 0, {216, 72, 118, 25}},
+};
+
+LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    default:
+      return DefWindowProcW(window, message, wParam, lParam);
+  }
+}
+
+HFONT messageFont() {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0) == 0) return nullptr;
+  return CreateFontIndirectW(&metrics.lfMessageFont);
+}
+
+// The label sizes itself to its text, as the program's label does.
+SIZE textSize(HWND control, HFONT font, const wchar_t* text) {
+  SIZE size{};
+  HDC dc = GetDC(control);
+  HGDIOBJ old = SelectObject(dc, font);
+  GetTextExtentPoint32W(dc, text, lstrlenW(text), &size);
+  SelectObject(dc, old);
+  ReleaseDC(control, dc);
+  return size;
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLine*/, int showCommand) {
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = windowProc;
+  windowClass.hInstance = instance;
+  windowClass.hIcon = LoadIconW(instance, L"MAINICON");
+  windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  windowClass.lpszClassName = kClassName;
+  if (RegisterClassExW(&windowClass) == 0) return 1;
+
+  constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW;
+  RECT frame{0, 0, kClientSize.cx, kClientSize.cy};
+  AdjustWindowRectEx(&frame, kStyle, FALSE, 0);
+  HWND window =
+      CreateWindowExW(0, kClassName, kCaption, kStyle, kClientOrigin.x + frame.left, kClientOrigin.y + frame.top,
+                      frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
+  if (window == nullptr) return 1;
+
+  HFONT font = messageFont();
+  HWND edit = nullptr;
+  for (const ControlSpec& spec : kControls) {
+    HWND control =
+        CreateWindowExW(spec.exStyle, spec.className, spec.text, spec.style, spec.bounds.left, spec.bounds.top,
+                        spec.bounds.right, spec.bounds.bottom, window, nullptr, instance, nullptr);
+    if (control == nullptr) return 1;
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (spec.bounds.right == 0) {
+      const SIZE size = textSize(control, font, spec.text);
+      SetWindowPos(control, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (edit == nullptr) edit = control;
+  }
+
+  ShowWindow(window, showCommand == SW_SHOWDEFAULT ? SW_SHOWNORMAL : showCommand);
+  UpdateWindow(window);
+  SetFocus(edit);
+  SendMessageW(edit, EM_SETSEL, 0, -1);
+
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (IsDialogMessageW(window, &message) != 0) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  if (font != nullptr) DeleteObject(font);
+  return static_cast<int>(message.wParam);
+}
