@@ -45,9 +45,11 @@ Extended otherDecimal(bool negative, Wide128 significand, std::int32_t exponent)
 // amount goes from its characters to its value without a call.
 inline Extended decimalToExtended(const DecimalNumber& n) noexcept {
   if (n.significand.high == 0 && n.exponent <= 0 && n.exponent >= -kMaxSmallPowerOfFive) {
-    // A plain amount: a 64-bit significand and at most 27 decimals. The
-    // reciprocal table settles all but those next to a rounding boundary.
+    // A plain amount: a 64-bit significand and at most 27 decimals. A whole
+    // amount fits the mantissa as it is; for the others the reciprocal table
+    // settles all but those next to a rounding boundary.
     if (n.significand.low == 0) return Extended::zero(n.negative);
+    if (n.exponent == 0) return fast_paths::byNormalising(n.negative, n.significand.low);
     Extended result;
     if (fast_paths::byShortFraction(n.negative, n.significand.low, -n.exponent, result)) return result;
     return plainAmountNearBoundary(n.negative, n.significand.low, -n.exponent);

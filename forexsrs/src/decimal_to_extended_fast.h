@@ -9,6 +9,8 @@
 //     tables, taken only when its error bound cannot change the rounding.
 //   - byShortFraction: the same for the plain amounts, m / 10^k with
 //     k <= 27, where the result is always a normal number.
+//   - byNormalising: a whole plain amount, exact as it stands; always
+//     answers.
 //   - byDivision: m / 10^k for k <= 27 as one exact 128 / 64-bit division,
 //     for the short fractions that lie too close to a rounding boundary for
 //     the table.
@@ -70,11 +72,13 @@ inline constexpr std::uint64_t kTableSlack = 16;
 
 // Whether the bits of t below a 64-bit mantissa, `rest`, lie within the
 // slack of half a unit (a tie or near tie) or of a whole one: then the
-// exact value may round the other way.
+// exact value may round the other way. Each distance is one compare of a
+// wrapped-around difference, so that no branch depends on where `rest` lies.
 constexpr bool nearRoundingBoundary(std::uint64_t rest) noexcept {
   constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
-  const std::uint64_t distance = rest > kHalf ? rest - kHalf : kHalf - rest;
-  return distance <= kTableSlack || rest >= ~std::uint64_t{0} - kTableSlack;
+  const bool nearHalf = rest - kHalf + kTableSlack <= 2 * kTableSlack;
+  const bool nearWhole = rest + kTableSlack + 1 <= kTableSlack;
+  return nearHalf || nearWhole;
 }
 
 // Rounds t (top bit at 127) times 2^(binaryExponent - 127), or declines when
@@ -129,6 +133,13 @@ constexpr bool byTable(bool negative, Wide128 significand, std::int32_t exponent
                               significand.low << shift};
   const TopBits128 t = multiplyTop128x128(normalised, power);
   return roundTableProduct(negative, t.bits, 127 + 128 - t.leadingZeros + powerExponent - shift + exponent, result);
+}
+
+// A whole number 0 < m < 2^64: it fits the 64-bit mantissa exactly once its
+// top bit is moved to the leading bit, so nothing rounds.
+constexpr Extended byNormalising(bool negative, std::uint64_t m) noexcept {
+  const int shift = std::countl_zero(m);
+  return {negative, static_cast<std::uint16_t>(Extended::kExponentBias + 63 - shift), m << shift};
 }
 
 // m / 10^k for 0 < m < 2^64 and 0 <= k <= 27, the plain amounts, by the

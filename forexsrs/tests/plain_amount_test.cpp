@@ -82,6 +82,30 @@ TEST(ShortDecimal, RandomSignificandsAgreeWithTheExactReading) {
   }
 }
 
+// The table product is declined exactly when the bits below its mantissa
+// lie within the slack of half a unit or of a whole one, wrap-around
+// included: one step past the slack either way is taken.
+TEST(TableSlack, DeclinesExactlyWithinTheSlackOfABoundary) {
+  using forexsrs::detail::fast_paths::kTableSlack;
+  using forexsrs::detail::fast_paths::nearRoundingBoundary;
+  constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
+  constexpr std::uint64_t kAllOnes = ~std::uint64_t{0};
+  const struct {
+    std::uint64_t rest;
+    bool near;
+  } cases[] = {{0, false},
+               {kTableSlack, false},
+               {kHalf - kTableSlack - 1, false},
+               {kHalf - kTableSlack, true},
+               {kHalf, true},
+               {kHalf + kTableSlack, true},
+               {kHalf + kTableSlack + 1, false},
+               {kAllOnes - kTableSlack - 1, false},
+               {kAllOnes - kTableSlack, true},
+               {kAllOnes, true}};
+  for (const auto& c : cases) EXPECT_EQ(nearRoundingBoundary(c.rest), c.near) << c.rest;
+}
+
 struct SameValue {
   const char* text;
   const char* plain;  // the same value, written the plain way
