@@ -10,6 +10,7 @@
 // Sizes and positions cross this interface in pixels at 96 DPI; a widget
 // set scales them to the display. Texts cross it as UTF-8.
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -121,6 +122,11 @@ class WidgetSet {
   virtual bool showDialog(const DialogRequest& request) = 0;
 
   virtual void releaseMouseCapture() = 0;
+
+  // How long the text cursor blinks after the user's last input (see
+  // cursor_blink_policy.h); counts afresh from now, blinking. Shorter
+  // timeouts are for tests.
+  virtual void setCursorBlinkTimeout(std::chrono::milliseconds timeout) = 0;
 };
 
 // The widget set this program is linked with; `argc` and `argv` may start

@@ -6,6 +6,8 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -195,6 +197,26 @@ std::string accessibleName(const toolkit::TControl& control) {
 std::string accessibleDescription(const toolkit::TControl& control) {
   QAccessibleInterface* seen = QAccessible::queryAccessibleInterface(qt(const_cast<toolkit::TControl*>(&control)));
   return seen == nullptr ? std::string() : toolkit::qt::toUtf8(seen->text(QAccessible::Description));
+}
+
+SeenCaret watchCaret(toolkit::TEdit& edit, std::chrono::milliseconds duration) {
+  QWidget* widget = qt(&edit);
+  SeenCaret seen;
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < duration.count()) {
+    const QRect cursor = widget->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const QImage image = widget->grab().toImage();
+    // Qt's cursor rectangle reaches past the cursor on both sides.
+    const QPoint middle(cursor.left() + cursor.width() / 2, cursor.center().y());
+    if (image.valid(middle) && image.pixelColor(middle).lightness() < 128) {
+      seen.shown = true;
+    } else {
+      seen.hidden = true;
+    }
+    QTest::qWait(20);
+  }
+  return seen;
 }
 
 std::string selectedText(toolkit::TEdit& edit) { return toolkit::qt::toUtf8(qt(&edit)->selectedText()); }

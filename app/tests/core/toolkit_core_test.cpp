@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@
 
 #include "support/test_application.h"
 #include "support/test_form.h"
+#include "toolkit/application.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/toolkit_errors.h"
 #include "ui_driver.h"
@@ -287,6 +289,36 @@ TEST_F(ToolkitCore, FocusGivenBackAfterADialogKeepsTheCaret) {
   EXPECT_EQ(ui::selectedText(*form->edText), "");
   ui::press(ui::Key::Backspace);
   EXPECT_EQ(form->edText->Text(), "initial");
+}
+
+// --- the text cursor
+
+TEST_F(ToolkitCore, CaretStandsStillShownAfterTheTimeoutAndBlinksAgainOnAKey) {
+  using namespace std::chrono_literals;
+  // Long enough to see the desktop's blinking (half a second each way
+  // here) before it ends.
+  constexpr auto kTimeout = 2000ms;
+  TTestForm* form = shownForm();
+  form->focusFirstControl();
+  ui::press(ui::Key::End);
+  toolkit::Application->widgetSet().setCursorBlinkTimeout(kTimeout);
+  ui::SeenCaret seen = ui::watchCaret(*form->edText, 1200ms);
+  EXPECT_TRUE(seen.shown && seen.hidden) << "blinking before the timeout";
+  // Past the timeout.
+  ui::watchCaret(*form->edText, kTimeout - 1200ms + 300ms);
+  seen = ui::watchCaret(*form->edText, 1200ms);
+  EXPECT_TRUE(seen.shown) << "shown after the timeout";
+  EXPECT_FALSE(seen.hidden) << "standing still after the timeout";
+  // The program's own change moves the cursor, which goes on standing
+  // still where it is now.
+  form->edText->SetText("  changed by the program");
+  ui::settle();
+  seen = ui::watchCaret(*form->edText, 1200ms);
+  EXPECT_TRUE(seen.shown) << "shown after a change of the text";
+  EXPECT_FALSE(seen.hidden) << "standing still after a change of the text";
+  ui::press(ui::Key::End);
+  seen = ui::watchCaret(*form->edText, 1200ms);
+  EXPECT_TRUE(seen.shown && seen.hidden) << "blinking again after a key";
 }
 
 TEST_F(ToolkitCore, MemoTakesEnterAsANewLineAndTabMovesOn) {

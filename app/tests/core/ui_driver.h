@@ -7,6 +7,7 @@
 // dialogs as a user answers them. The core's tests are written once
 // against this header.
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -101,6 +102,15 @@ bool accessibleNamesSupported();
 // What a screen reader is told of the control: its name and description.
 std::string accessibleName(const toolkit::TControl& control);
 std::string accessibleDescription(const toolkit::TControl& control);
+
+// What a user sees of the edit's text cursor while the program runs for
+// `duration`: the middle of the cursor drawn at some moment, and not drawn
+// at some moment.
+struct SeenCaret {
+  bool shown = false;
+  bool hidden = false;
+};
+SeenCaret watchCaret(toolkit::TEdit& edit, std::chrono::milliseconds duration);
 
 std::string selectedText(toolkit::TEdit& edit);
 bool hasFocus(toolkit::TControl& control);

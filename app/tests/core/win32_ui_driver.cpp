@@ -423,6 +423,27 @@ bool accessibleNamesSupported() {
 
 std::string accessibleDescription(const toolkit::TControl& control) { return accessibleText(control, true); }
 
+SeenCaret watchCaret(toolkit::TEdit& edit, std::chrono::milliseconds duration) {
+  HWND handle = HandleOf(edit.native());
+  SeenCaret seen;
+  const ULONGLONG until = GetTickCount64() + static_cast<ULONGLONG>(duration.count());
+  while (GetTickCount64() < until) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    bool shown = false;
+    if (GetGUIThreadInfo(GetCurrentThreadId(), &info) != FALSE && info.hwndCaret == handle) {
+      HDC dc = GetDC(handle);
+      const COLORREF pixel = GetPixel(dc, info.rcCaret.left, (info.rcCaret.top + info.rcCaret.bottom) / 2);
+      ReleaseDC(handle, dc);
+      // Dark text on a light background: the caret inverts it to dark.
+      shown = pixel != CLR_INVALID && GetRValue(pixel) + GetGValue(pixel) + GetBValue(pixel) < 3 * 128;
+    }
+    (shown ? seen.shown : seen.hidden) = true;
+    pump(20);
+  }
+  return seen;
+}
+
 std::string selectedText(toolkit::TEdit& edit) {
   HWND window = HandleOf(edit.native());
   DWORD start = 0;

@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QStyleHints>
 
+#include <optional>
+
 namespace toolkit::qt {
 
 namespace {
@@ -14,19 +16,23 @@ constexpr int kDesktopFlashTime = -1;
 // Qt draws the cursor steady, and shown, with no flash time.
 constexpr int kSteady = 0;
 
-// Pointer motion alone does not count, as in GTK: a cursor that starts to
-// blink because the pointer passes over the window only distracts.
-bool isUserInput(QEvent::Type type) {
+std::optional<UserInput> userInputOf(QEvent::Type type) {
   switch (type) {
     case QEvent::KeyPress:
+      return UserInput::Key;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
+      return UserInput::MouseButton;
     case QEvent::Wheel:
+      return UserInput::Wheel;
     case QEvent::TouchBegin:
+      return UserInput::Touch;
     case QEvent::InputMethod:
-      return true;
+      return UserInput::InputMethod;
+    case QEvent::MouseMove:
+      return UserInput::PointerMotion;
     default:
-      return false;
+      return std::nullopt;
   }
 }
 
@@ -48,8 +54,14 @@ CursorBlink::~CursorBlink() {
 }
 
 bool CursorBlink::eventFilter(QObject* /*watched*/, QEvent* event) {
-  if (isUserInput(event->type())) restart();
+  const std::optional<UserInput> input = userInputOf(event->type());
+  if (input && restartsCursorBlink(*input)) restart();
   return false;
+}
+
+void CursorBlink::setTimeout(std::chrono::milliseconds timeout) {
+  timeout_.setInterval(timeout);
+  restart();
 }
 
 void CursorBlink::restart() {

@@ -1,20 +1,17 @@
 #pragma once
 
 // The text cursor blinks as the desktop says (Qt's cursor flash time from
-// the platform theme) and, as GNOME's own programs do, stops blinking ten
-// seconds after the last key or mouse button, shown steady; the next key
-// or button starts it blinking again. Once it stands still nothing wakes an
-// idle program up.
+// the platform theme) and stops blinking, shown steady, as the toolkit's
+// cursor blink policy says.
 
 #include <QObject>
 #include <QTimer>
 
 #include <chrono>
 
-namespace toolkit::qt {
+#include "toolkit/cursor_blink_policy.h"
 
-// GTK's cursor-blink-timeout.
-inline constexpr std::chrono::milliseconds kCursorBlinkTimeout{10'000};
+namespace toolkit::qt {
 
 class CursorBlink : public QObject {
  public:
@@ -26,6 +23,8 @@ class CursorBlink : public QObject {
   CursorBlink& operator=(const CursorBlink&) = delete;
 
   bool blinking() const noexcept { return blinking_; }
+  // Counts from now on, blinking.
+  void setTimeout(std::chrono::milliseconds timeout);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -153,4 +153,8 @@ void QtWidgetSet::releaseMouseCapture() {
   if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
 }
 
+void QtWidgetSet::setCursorBlinkTimeout(std::chrono::milliseconds timeout) {
+  if (cursorBlink_ != nullptr) cursorBlink_->setTimeout(timeout);
+}
+
 }  // namespace toolkit::qt

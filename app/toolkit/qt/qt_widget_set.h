@@ -34,6 +34,7 @@ class QtWidgetSet : public WidgetSet {
   void deliverWaiting() override;
   bool showDialog(const DialogRequest& request) override;
   void releaseMouseCapture() override;
+  void setCursorBlinkTimeout(std::chrono::milliseconds timeout) override;
 
  private:
   class SettingsWatch;

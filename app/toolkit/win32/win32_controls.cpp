@@ -2,9 +2,13 @@
 
 #include <commctrl.h>
 
+#include <optional>
+
 #include "win32_accessibility.h"
+#include "win32_caret_blink.h"
 #include "win32_dpi.h"
 #include "win32_text.h"
+#include "win32_widget_set.h"
 #include "win32_window.h"
 
 namespace toolkit::win32 {
@@ -141,6 +145,7 @@ void Win32Control::createHandle(HWND parent, int id) {
     // No length limit of its own.
     SendMessageW(handle_, EM_SETLIMITTEXT, 0, 0);
     SetWindowSubclass(handle_, subclassProcedure, 1, reinterpret_cast<DWORD_PTR>(this));
+    if (CaretBlink* blink = parent_.widgetSet().caretBlink()) blink->addEdit(handle_);
   }
   place();
 }
@@ -178,6 +183,9 @@ void Win32Control::press() { owner_.nativeClicked(); }
 LRESULT CALLBACK Win32Control::subclassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                                  UINT_PTR /*id*/, DWORD_PTR self) {
   auto* control = reinterpret_cast<Win32Control*>(self);
+  if (CaretBlink* blink = control->parent_.widgetSet().caretBlink()) {
+    if (const std::optional<LRESULT> result = blink->editMessage(window, message, wParam, lParam)) return *result;
+  }
   switch (message) {
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "toolkit/application.h"
+#include "win32_caret_blink.h"
 #include "win32_controls.h"
 #include "win32_dialogs.h"
 #include "win32_text.h"
@@ -37,6 +38,7 @@ HWND HandleOf(const NativeControl& control) { return static_cast<const Win32Cont
 Win32WidgetSet::Win32WidgetSet() = default;
 
 Win32WidgetSet::~Win32WidgetSet() {
+  caretBlink_.reset();
   if (applicationWindow_ != nullptr) DestroyWindow(applicationWindow_);
   // Icons loaded with LR_SHARED belong to the system.
   if (comInitialized_) CoUninitialize();
@@ -83,6 +85,7 @@ void Win32WidgetSet::initialize(std::string_view title) {
     SendMessageW(applicationWindow_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
     SendMessageW(applicationWindow_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
   }
+  caretBlink_ = std::make_unique<CaretBlink>(applicationWindow_);
 }
 
 std::string Win32WidgetSet::executablePath() const {
@@ -127,6 +130,7 @@ bool Win32WidgetSet::deliverOne() {
   if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) == FALSE) return false;
   // The quit message ends no loop here: only the main window's close does.
   if (message.message == WM_QUIT) return true;
+  if (caretBlink_ != nullptr) caretBlink_->noticeInput(message.message);
   if (Win32Window* window = Win32Window::fromHandle(GetAncestor(message.hwnd, GA_ROOT))) {
     if (window->preTranslateKey(message)) return true;
   }
@@ -176,6 +180,10 @@ void Win32WidgetSet::releaseMouseCapture() {
   if (GetCapture() != nullptr) ReleaseCapture();
 }
 
+void Win32WidgetSet::setCursorBlinkTimeout(std::chrono::milliseconds timeout) {
+  if (caretBlink_ != nullptr) caretBlink_->setTimeout(timeout);
+}
+
 LRESULT CALLBACK Win32WidgetSet::applicationProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     auto* self = static_cast<Win32WidgetSet*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
@@ -202,6 +210,12 @@ LRESULT Win32WidgetSet::onApplicationMessage(UINT message, WPARAM wParam, LPARAM
         SetActiveWindow(mainWindow_->handle());
       }
       return 0;
+    case WM_TIMER:
+      if (wParam == CaretBlink::kTimerId && caretBlink_ != nullptr) {
+        caretBlink_->timedOut();
+        return 0;
+      }
+      break;
     case WM_CLOSE:
       // Closing the taskbar entry closes the main window.
       if (mainWindow_ != nullptr && mainWindow_->handle() != nullptr)

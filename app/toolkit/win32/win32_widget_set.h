@@ -12,6 +12,7 @@
 
 namespace toolkit::win32 {
 
+class CaretBlink;
 class Win32Window;
 
 class Win32WidgetSet : public WidgetSet {
@@ -33,12 +34,15 @@ class Win32WidgetSet : public WidgetSet {
   void deliverWaiting() override;
   bool showDialog(const DialogRequest& request) override;
   void releaseMouseCapture() override;
+  void setCursorBlinkTimeout(std::chrono::milliseconds timeout) override;
 
   HWND applicationWindow() const noexcept { return applicationWindow_; }
   // The main window; null when there is none.
   const Win32Window* mainWindow() const noexcept { return mainWindow_; }
   HICON bigIcon() const noexcept { return bigIcon_; }
   HICON smallIcon() const noexcept { return smallIcon_; }
+  // Null before initialize().
+  CaretBlink* caretBlink() const noexcept { return caretBlink_.get(); }
   // The application window's taskbar entry appears with the main window.
   void showApplicationWindow();
 
@@ -55,6 +59,7 @@ class Win32WidgetSet : public WidgetSet {
   HICON bigIcon_ = nullptr;
   HICON smallIcon_ = nullptr;
   Win32Window* mainWindow_ = nullptr;
+  std::unique_ptr<CaretBlink> caretBlink_;
   bool quit_ = false;
   bool comInitialized_ = false;
 };

@@ -43,6 +43,7 @@ class Win32Window : public NativeWindow {
 
   HWND handle() const noexcept { return handle_; }
   TForm& form() const noexcept { return form_; }
+  Win32WidgetSet& widgetSet() const noexcept { return widgetSet_; }
   UINT dpi() const;
   // The message font at the window's DPI, made when first needed.
   HFONT font();

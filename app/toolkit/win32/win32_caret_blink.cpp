@@ -1,0 +1,209 @@
+#include "win32_caret_blink.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <optional>
+
+namespace toolkit::win32 {
+
+namespace {
+
+std::optional<UserInput> userInputOf(UINT message) {
+  switch (message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      return UserInput::Key;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_XBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+    case WM_XBUTTONDBLCLK:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCMBUTTONDOWN:
+    case WM_NCXBUTTONDOWN:
+      return UserInput::MouseButton;
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
+      return UserInput::Wheel;
+    case WM_POINTERDOWN:
+    case WM_TOUCH:
+      return UserInput::Touch;
+    case WM_IME_STARTCOMPOSITION:
+    case WM_IME_COMPOSITION:
+      return UserInput::InputMethod;
+    case WM_MOUSEMOVE:
+    case WM_NCMOUSEMOVE:
+      return UserInput::PointerMotion;
+    default:
+      return std::nullopt;
+  }
+}
+
+// What moves the edit's text or caret without going through its painting.
+bool changesLook(UINT message) {
+  switch (message) {
+    case WM_SETTEXT:
+    case WM_SIZE:
+    case WM_ENABLE:
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+    case WM_CUT:
+    case WM_PASTE:
+    case WM_CLEAR:
+    case WM_UNDO:
+    case EM_UNDO:
+    case EM_SETSEL:
+    case EM_REPLACESEL:
+    case EM_SCROLL:
+    case EM_LINESCROLL:
+    case EM_SCROLLCARET:
+    case EM_SETMARGINS:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The caret of this thread, in client coordinates of its window.
+std::optional<GUITHREADINFO> caretInfo() {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof(info);
+  if (GetGUIThreadInfo(GetCurrentThreadId(), &info) == FALSE || info.hwndCaret == nullptr) return std::nullopt;
+  return info;
+}
+
+}  // namespace
+
+CaretBlink::CaretBlink(HWND timerWindow, std::chrono::milliseconds timeout)
+    : timerWindow_(timerWindow), timeout_(timeout) {
+  restart();
+}
+
+CaretBlink::~CaretBlink() {
+  if (timerWindow_ != nullptr) KillTimer(timerWindow_, kTimerId);
+}
+
+void CaretBlink::setTimeout(std::chrono::milliseconds timeout) {
+  timeout_ = timeout;
+  restart();
+}
+
+void CaretBlink::noticeInput(UINT message) {
+  const std::optional<UserInput> input = userInputOf(message);
+  if (input && restartsCursorBlink(*input)) restart();
+}
+
+void CaretBlink::restart() {
+  // A timer set again with the same id counts afresh.
+  if (timerWindow_ != nullptr) SetTimer(timerWindow_, kTimerId, static_cast<UINT>(timeout_.count()), nullptr);
+  if (steadyEdit_ == nullptr) return;
+  HWND edit = steadyEdit_;
+  steadyEdit_ = nullptr;
+  // Painted without the steady caret before the system's own shows again.
+  RedrawWindow(edit, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  ShowCaret(edit);
+}
+
+void CaretBlink::timedOut() {
+  // Once: from now on nothing wakes the program until the next input.
+  if (timerWindow_ != nullptr) KillTimer(timerWindow_, kTimerId);
+  if (steadyEdit_ != nullptr) return;
+  const std::optional<GUITHREADINFO> caret = caretInfo();
+  if (!caret || !isEdit(caret->hwndCaret)) return;
+  if (HideCaret(caret->hwndCaret) == FALSE) return;
+  steadyEdit_ = caret->hwndCaret;
+  InvalidateRect(steadyEdit_, &caret->rcCaret, TRUE);
+}
+
+bool CaretBlink::isEdit(HWND window) const { return std::find(edits_.begin(), edits_.end(), window) != edits_.end(); }
+
+void CaretBlink::addEdit(HWND edit) {
+  if (!isEdit(edit)) edits_.push_back(edit);
+}
+
+void CaretBlink::removeEdit(HWND edit) {
+  std::erase(edits_, edit);
+  if (steadyEdit_ == edit) steadyEdit_ = nullptr;
+}
+
+std::optional<LRESULT> CaretBlink::editMessage(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT: {
+      HRGN painted = regionToPaint(edit);
+      const LRESULT result = DefSubclassProc(edit, message, wParam, lParam);
+      if (painted != nullptr) {
+        paintOver(edit, painted);
+        DeleteObject(painted);
+      }
+      return result;
+    }
+    case WM_SETFOCUS: {
+      const LRESULT result = DefSubclassProc(edit, message, wParam, lParam);
+      editFocused();
+      return result;
+    }
+    case WM_KILLFOCUS:
+      editLosingFocus(edit);
+      return std::nullopt;
+    case WM_SETFONT:
+      // The edit makes its caret anew in the new font's height, which
+      // would undo the hiding behind our back: it blinks again for a while.
+      if (steadyEdit_ == edit) restart();
+      return std::nullopt;
+    case WM_NCDESTROY:
+      removeEdit(edit);
+      return std::nullopt;
+    default:
+      if (!changesLook(message)) return std::nullopt;
+      const LRESULT result = DefSubclassProc(edit, message, wParam, lParam);
+      editChanged(edit);
+      return result;
+  }
+}
+
+void CaretBlink::editFocused() { restart(); }
+
+void CaretBlink::editLosingFocus(HWND edit) {
+  if (steadyEdit_ != edit) return;
+  // The edit destroys its caret, and the hiding with it.
+  steadyEdit_ = nullptr;
+  InvalidateRect(edit, nullptr, TRUE);
+}
+
+void CaretBlink::editChanged(HWND edit) {
+  // The edit may have drawn itself or scrolled outside its painting: all
+  // of it painted afresh leaves no steady caret behind at an old place.
+  if (steadyEdit_ == edit) InvalidateRect(edit, nullptr, TRUE);
+}
+
+HRGN CaretBlink::regionToPaint(HWND edit) const {
+  if (steadyEdit_ != edit) return nullptr;
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  if (region != nullptr && GetUpdateRgn(edit, region, FALSE) == ERROR) {
+    DeleteObject(region);
+    return nullptr;
+  }
+  return region;
+}
+
+void CaretBlink::paintOver(HWND edit, HRGN painted) const {
+  if (steadyEdit_ != edit || painted == nullptr) return;
+  const std::optional<GUITHREADINFO> caret = caretInfo();
+  if (!caret || caret->hwndCaret != edit) return;
+  HDC dc = GetDC(edit);
+  if (dc == nullptr) return;
+  // Only what was painted just now: elsewhere the steady caret is still
+  // there, and inverting it again would wipe it out.
+  SelectClipRgn(dc, painted);
+  // The system's caret without a bitmap inverts what is under it.
+  const RECT& box = caret->rcCaret;
+  PatBlt(dc, box.left, box.top, box.right - box.left, box.bottom - box.top, DSTINVERT);
+  ReleaseDC(edit, dc);
+}
+
+}  // namespace toolkit::win32

@@ -1,0 +1,70 @@
+#pragma once
+
+// The edits' text cursor (the system caret) blinks at the system's rate and
+// stops blinking, shown steady, as the toolkit's cursor blink policy says.
+// Windows 10 stops its caret after a while of its own, Wine never does, and
+// SetCaretBlinkTime would change the caret of every program. So once the
+// timeout has passed the edit's caret is hidden, which ends its blink timer,
+// and a steady one of the same place and size is painted over the edit
+// after each of its own paintings; the next key or button shows the system
+// caret again.
+
+#include <windows.h>
+
+#include <chrono>
+#include <optional>
+#include <vector>
+
+#include "toolkit/cursor_blink_policy.h"
+
+namespace toolkit::win32 {
+
+class CaretBlink {
+ public:
+  // `timerWindow` receives the timeout as WM_TIMER with kTimerId and hands
+  // it to timedOut().
+  explicit CaretBlink(HWND timerWindow, std::chrono::milliseconds timeout = kCursorBlinkTimeout);
+  ~CaretBlink();
+
+  CaretBlink(const CaretBlink&) = delete;
+  CaretBlink& operator=(const CaretBlink&) = delete;
+
+  static constexpr UINT_PTR kTimerId = 1;
+
+  // Counts from now on, blinking.
+  void setTimeout(std::chrono::milliseconds timeout);
+  // A message taken from the queue: the user's keys and buttons start the
+  // blinking again and count afresh.
+  void noticeInput(UINT message);
+  void timedOut();
+
+  // The edits and the memos, from their subclass procedure.
+  void addEdit(HWND edit);
+  void removeEdit(HWND edit);
+  // Called first by the edit's subclass procedure with each of its
+  // messages: the result when the message was handed on to the edit here.
+  std::optional<LRESULT> editMessage(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
+
+ private:
+  void restart();
+  bool isEdit(HWND window) const;
+  // The edit made a new caret, which blinks: counts afresh.
+  void editFocused();
+  // Before the edit destroys its caret.
+  void editLosingFocus(HWND edit);
+  // After the edit changed its text, selection, font or size, or scrolled.
+  void editChanged(HWND edit);
+  // What the edit's WM_PAINT is about to paint, in client coordinates,
+  // while its caret stands still; null otherwise. The caller deletes it.
+  HRGN regionToPaint(HWND edit) const;
+  // Paints the steady caret over the edit's own painting of `painted`.
+  void paintOver(HWND edit, HRGN painted) const;
+
+  HWND timerWindow_;
+  std::chrono::milliseconds timeout_;
+  std::vector<HWND> edits_;
+  // The edit whose caret we hid and paint steady.
+  HWND steadyEdit_ = nullptr;
+};
+
+}  // namespace toolkit::win32
