@@ -17,6 +17,7 @@
 
 #include <memory>
 
+#include "support/qt_dialog_answerer.h"
 #include "support/qt_test_ui.h"
 #include "toolkit/application.h"
 #include "toolkit/qt/qt_text.h"
@@ -27,6 +28,8 @@ namespace ui {
 
 namespace {
 
+using testing_support::buttonCaptioned;
+using testing_support::give;
 using testing_support::qt;
 
 std::unique_ptr<QObject> laterContext = std::make_unique<QObject>();
@@ -35,13 +38,6 @@ QWindow* keyTarget() {
   if (QWindow* focus = QGuiApplication::focusWindow()) return focus;
   QWidget* active = QApplication::activeWindow();
   return active != nullptr ? active->windowHandle() : nullptr;
-}
-
-QAbstractButton* buttonCaptioned(QMessageBox& box, const QString& caption) {
-  for (QAbstractButton* button : box.buttons()) {
-    if (button->text() == caption) return button;
-  }
-  return nullptr;
 }
 
 SeenDialog describe(QMessageBox& box) {
@@ -58,27 +54,6 @@ SeenDialog describe(QMessageBox& box) {
   // Application-modal: no other window of the program takes input.
   seen.otherWindowsDisabled = box.windowModality() == Qt::ApplicationModal;
   return seen;
-}
-
-void give(QMessageBox& box, Answer answer) {
-  switch (answer) {
-    case Answer::ClickOk:
-      QTest::mouseClick(buttonCaptioned(box, QStringLiteral("&OK")), Qt::LeftButton);
-      break;
-    case Answer::ClickCancel:
-      QTest::mouseClick(buttonCaptioned(box, QStringLiteral("Cancel")), Qt::LeftButton);
-      break;
-    case Answer::Enter:
-      QTest::keyClick(&box, Qt::Key_Return);
-      break;
-    case Answer::Escape:
-      QTest::keyClick(&box, Qt::Key_Escape);
-      break;
-    case Answer::CloseButton:
-      // What the window manager's close request turns into.
-      box.close();
-      break;
-  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/dialog_answer.h"
 #include "toolkit/controls.h"
 #include "toolkit/form.h"
 
@@ -20,8 +21,7 @@ namespace ui {
 
 enum class Key { Tab, ShiftTab, Enter, Space, Backspace, End };
 
-// Ways a user closes a dialog.
-enum class Answer { ClickOk, ClickCancel, Enter, Escape, CloseButton };
+using Answer = testing_support::Answer;
 
 // What a user sees of a dialog.
 struct SeenDialog {

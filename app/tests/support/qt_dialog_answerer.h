@@ -13,6 +13,8 @@
 #include <functional>
 #include <vector>
 
+#include "support/dialog_answer.h"
+
 namespace testing_support {
 
 // What a user sees of a message box.
@@ -46,9 +48,6 @@ inline QAbstractButton* buttonCaptioned(QMessageBox& box, const QString& caption
   }
   return nullptr;
 }
-
-// Ways a user closes a dialog.
-enum class Answer { ClickOk, ClickCancel, Enter, Escape, CloseButton };
 
 inline void give(QMessageBox& box, Answer answer) {
   switch (answer) {
