@@ -92,14 +92,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
 
   HFONT font = messageFont();
   HWND edit = nullptr;
-  for (const ControlSpec& spec : kControls) {
+  for (const ControlSpec& entry : kControls) {
     HWND control =
-        CreateWindowExW(spec.exStyle, spec.className, spec.text, spec.style, spec.bounds.left, spec.bounds.top,
-                        spec.bounds.right, spec.bounds.bottom, window, nullptr, instance, nullptr);
+        CreateWindowExW(entry.exStyle, entry.className, entry.text, entry.style, entry.bounds.left, entry.bounds.top,
+                        entry.bounds.right, entry.bounds.bottom, window, nullptr, instance, nullptr);
     if (control == nullptr) return 1;
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    if (spec.bounds.right == 0) {
-      const SIZE size = textSize(control, font, spec.text);
+    if (entry.bounds.right == 0) {
+      const SIZE size = textSize(control, font, entry.text);
       SetWindowPos(control, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     if (edit == nullptr) edit = control;
