@@ -75,8 +75,8 @@ measure() {
   echo "$line" >>"$work/$1.runs"
 }
 
-field() { sed -n "s/.*\\<$2=\\([^ ]*\\).*/\\1/p" "$work/$1.runs"; }
-median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "nan"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# shellcheck source=bench/startup_runs.sh
+source bench/startup_runs.sh
 
 names=(plain)
 programs=("$plain")
@@ -90,15 +90,7 @@ for i in "${!names[@]}"; do
   "$probe" -- "${programs[$i]}" >/dev/null 2>&1 || true
 done
 
-# Alternate, and swap who goes first every round, so that a drift of the
-# machine's speed falls on both programs alike.
-for round in $(seq "$starts"); do
-  order=("${!names[@]}")
-  if [ $((round % 2)) = 0 ] && [ ${#names[@]} = 2 ]; then order=(1 0); fi
-  for i in "${order[@]}"; do
-    measure "${names[$i]}" "${programs[$i]}" 0
-  done
-done
+alternate_starts
 # The idle figure: one more start of each that then sits still, measured
 # from 11 s after the window appeared: kmw417's text cursor blinks for 10 s
 # after the last input (none here) and then stands still.
@@ -135,7 +127,7 @@ idle_row() {  # WHAT FIELD
 idle_row "idle processor time, ${idle_seconds} s (ms)" idle_cpu_ms
 idle_row "idle wake-ups, ${idle_seconds} s" idle_wakeups
 if [ "$have_ours" = 1 ]; then
-  printf "kmw417 exit statuses: %s\n" "$(field kmw417 status | sort | uniq -c | awk '{ printf "%s%s x%s", (NR > 1 ? ", " : ""), $2, $1 }')"
+  printf "kmw417 exit statuses: %s\n" "$(exit_statuses kmw417)"
 fi
 for name in "${names[@]}"; do
   printf '%s start times (ms): %s\n' "$name" "$(field "$name" map_ms | paste -sd' ' -)"

@@ -66,8 +66,8 @@ measure() {
   echo "$line" >>"$work/$1.runs"
 }
 
-field() { sed -n "s/.*\\<$2=\\([^ ]*\\).*/\\1/p" "$work/$1.runs"; }
-median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "nan"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# shellcheck source=bench/startup_runs.sh
+source bench/startup_runs.sh
 
 names=(plain)
 programs=("$plain")
@@ -82,15 +82,7 @@ for i in "${!names[@]}"; do
   measure "${names[$i]}-warm" "${programs[$i]}" 0
 done
 
-# Alternate, and swap who goes first every round, so that a drift of the
-# machine's speed falls on both programs alike.
-for round in $(seq "$starts"); do
-  order=("${!names[@]}")
-  if [ $((round % 2)) = 0 ] && [ ${#names[@]} = 2 ]; then order=(1 0); fi
-  for i in "${order[@]}"; do
-    measure "${names[$i]}" "${programs[$i]}" 0
-  done
-done
+alternate_starts
 # The idle figures: one more start of each that then sits still, measured
 # from 11 s after the window appeared: kmw417's text cursor blinks for 10 s
 # after the last input (none here) and then stands still.
@@ -133,7 +125,7 @@ idle_row "idle wake-ups, ${idle_seconds} s" idle_wakeups
 idle_row "idle processor time, ${idle_seconds} s (ms)" idle_cpu_ms
 if [ "$have_ours" = 1 ]; then
   printf 'kmw417.exe: %s bytes; exit statuses after the close request: %s\n' "$(stat -c %s "$ours")" \
-    "$(field kmw417 status | sort | uniq -c | awk '{ printf "%s%s x%s", (NR > 1 ? ", " : ""), $2, $1 }')"
+    "$(exit_statuses kmw417)"
 fi
 printf 'plain_window_win32.exe: %s bytes\n' "$(stat -c %s "$plain")"
 for name in "${names[@]}"; do
