@@ -28,7 +28,6 @@ namespace ui {
 
 namespace {
 
-using testing_support::buttonCaptioned;
 using testing_support::give;
 using testing_support::qt;
 
