@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program entry: the start-up sequence and nothing else.
 
 #include "forexsrs/numtext.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kmw417u1.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's stored layout, kept inside the program under the class
 // name and applied when the window is created. Within Edit1 the change
 // binding comes before the text, so the text is set while the edit is still

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The inputs of the benchmarks, made once from fixed seeds before any timing,

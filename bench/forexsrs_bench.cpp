@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Times the library's reading (TextToFloat), writing (FloatToStr) and whole
 // conversion (sCalcUSD) and the standard library's parsers and printers on
 // the same inputs in one run, checks first that our results are exact on all

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starts a program under the X server named by DISPLAY and measures it:
 // the time from just before the process is created to the map notification
 // of its first top-level window, its peak resident memory (VmHWM) just before

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The yardstick for the program's start-up: a plain Qt program that builds
 // the same window as kmw417 (the same six standard controls with the same
 // texts and geometry) directly in main, with no logic behind it.

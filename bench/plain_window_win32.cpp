@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The yardstick for the Windows program's start-up: a plain Win32 program
 // that builds the same window as kmw417.exe (the same six standard controls
 // with the same texts and geometry, in the system's message font) directly

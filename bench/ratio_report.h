@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Collects the median time of every benchmark of a run and prints, from those

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Turns a saved output of bench/run.sh into the Markdown tables of the
 # README's Performance section, in the order the run printed them, so the
 # figures there come from one run and are copied by no hand:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Expected results for the benchmark inputs, from the C library and the x87

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the optimised tree (build/release) and runs every benchmark: the
 # library's reading, writing and conversion against the standard library's
 # parsers and printers in one run, then the program's start-up, memory and

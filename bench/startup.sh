@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Start-up time, peak memory and idle processor time of kmw417 against the
 # plain Qt program that builds the same window (bench/plain_window.cpp),
 # started alternately under a private Xvfb server.

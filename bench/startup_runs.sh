@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # shellcheck disable=SC2154  # work, starts, names and programs come from the sourcing script
 # What both start-up benchmarks (startup.sh under Xvfb, windows_startup.sh

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Start-up time, peak memory and idle wake-ups of kmw417.exe against the
 # plain Win32 program that builds the same window in WinMain
 # (bench/plain_window_win32.cpp), both under Wine on a private Xvfb server

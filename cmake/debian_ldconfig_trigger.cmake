@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run by CPack (CPACK_POST_BUILD_SCRIPTS) on the packages it made. CPack
 # gives a package with a shared library in /usr/lib maintainer scripts that
 # call ldconfig; Debian's library packages leave that to dpkg's ldconfig

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run by CPack (CPACK_PRE_BUILD_SCRIPTS) on the staged files of the packages,
 # before they are packed: strips them as Debian's dh_strip does. Programs and
 # shared libraries lose their symbols and the .comment and .note sections;

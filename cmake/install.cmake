@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Install rules: the program with its desktop entry, icons and AppStream
 # metadata, and the library with its headers, a CMake package and a
 # pkg-config file. Every destination is relative to the install prefix, so

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # CPack: Debian packages on Linux, one per install component.
 #   kmw417           the program and its desktop files (component Runtime)
 #   libforexsrs1     the shared library, only in a shared build (Library)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # CPack for Windows: a ZIP and an NSIS installer (Debian's nsis package
 # provides makensis), both holding kmw417.exe and the README. Build them
 # from a configured and built Windows tree with:

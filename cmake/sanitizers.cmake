@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Builds everything with the sanitizers listed in KMW417_SANITIZERS, and
 # makes a sanitizer's first finding fail the run instead of scrolling by.
 if(KMW417_SANITIZERS)

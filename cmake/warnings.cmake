@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # kmw417_warnings(<target>): the project's warning level for one target.
 function(kmw417_warnings target)
   if(MSVC)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes reading, writing and the conversion with arbitrary texts and
 // separators. Input: byte 0 is the decimal separator, byte 1 the thousands
 // separator (any 8-bit values, as a reload of the regional settings can give),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the quotient with arbitrary pairs of doubles (16 input bytes, the
 // dividend's bits then the divisor's, least significant byte first). Where
 // long double is the x87 extended format, the hardware's division of the

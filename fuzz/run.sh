@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs every fuzz target of a build for a bounded time, each on a fresh copy
 # of its seed corpus, and fails when a target reports a finding.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Renders the main icon from kmw417.svg into the six PNG sizes the program
 # embeds (256, 128, 64, 48, 32 and 16 pixels, 32-bit RGBA) and the Windows
 # icon kmw417.ico that holds all six. A developer's tool: the build uses the

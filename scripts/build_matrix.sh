@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds and tests the project the ordinary ways, each in its own tree under
 # a long source path (some false compiler warnings depend on the length of
 # the paths that reach the compiler): the plain commands with no options,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages that building, running and testing KMW417 need,
 # but only those that are missing, so a second run costs nothing.
 #   scripts/deps.sh run    what building and running the program needs

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks the project's own C++ sources without changing them:
 #   clang-format --dry-run -Werror   against .clang-format
 #   clang-tidy                       against .clang-tidy, every finding an error

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the release Debian packages as a packager does: a Release build
 # installed under /usr, compiled and linked with every hardening feature that
 # dpkg-buildflags knows (_FORTIFY_SOURCE, the stack protector, -Wformat

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing, builds kmw417 and opens its window.
 #
 # On a machine without a working display it says so and shows the program

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Passes every test of the project from a fresh checkout: installs what is
 # missing, builds, and runs the unit, GUI, end-to-end and packaging tests;
 # then the ordinary builds a user or a packager makes, with warnings as

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the library, its tests, the program kmw417.exe and the toolkit's
 # tests for 64-bit Windows with MinGW-w64 and runs them under Wine: every
 # test program once (the toolkit's GUI tests on a private X server), then

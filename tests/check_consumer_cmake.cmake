@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Configures, builds and runs the consumer project, which takes in the
 # library one way (TAKES_IN): through the installed CMake package, checking
 # that the package came from the scratch prefix, not from this build tree or

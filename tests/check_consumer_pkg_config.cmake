@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Builds the consumer program with nothing but the compiler and the flags
 # that pkg-config gives for the installed forexsrs.pc, then runs it.
 #   cmake -DPREFIX=... -DPCDIR=... -DWORK=... -DCONSUMER_DIR=... -DCXX=...

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Builds the Debian packages with CPack, checks the program's package (its
 # files and declared run-time dependencies), unpacks it into a scratch root
 # with dpkg-deb -x and runs the unpacked kmw417 under Xvfb until its main

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Validates the installed desktop entry and AppStream metadata as a software
 # centre would read them.
 #   cmake -DPREFIX=... -DDATADIR=... -DWITH_APP=ON|OFF -P check_desktop_files.cmake

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs the build tree into a scratch prefix and checks what lands there.
 # The tree is installed in one place and then moved, and its text files are
 # searched for the source, build and first install paths: anything that

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Builds every Debian package of this tree with CPack and checks each with
 # lintian at its most thorough (pedantic and experimental tags shown): no
 # error and no warning, and no other tag than the ones expected of this

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # show_window.sh <program> <title pattern> [seconds]
 # Starts a private Xvfb server, runs <program> on it with Qt's X11 platform
 # plugin, and succeeds once a visible window whose name matches <title

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Small helpers for the CMake scripts that check the installed tree and the
 # packages.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real ends of the process, seen from outside: the exit status, and
 // the windows destroyed (the last created first) before the process exits.
 // Closing the main window is the only end with status 0.

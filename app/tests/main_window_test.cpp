@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window as a user meets it: started the way the program starts
 // it, driven with real keys and clicks, its dialogs answered, its controls
 // found the way a screen reader finds them.

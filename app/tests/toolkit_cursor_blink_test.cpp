@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text cursor's blinking: the desktop's flash time while the user is at
 // work, a steady cursor once the timeout has passed without input, and the
 // desktop's flash time again on the next key or button (not on mere pointer

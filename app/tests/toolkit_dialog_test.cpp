@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The message dialog and the error dialog as a user meets them: caption,
 // text, icon, buttons, the keys and clicks that close them, where they
 // stand and whose they are, and where the focus goes afterwards.

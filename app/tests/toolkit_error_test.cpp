@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The default error report: an error that escapes a handler is shown in
 // the error dialog; OK goes on with the handler abandoned where it failed,
 // anything else ends the program with the error status; the errors that

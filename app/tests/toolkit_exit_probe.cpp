@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small program of the toolkit that ends itself in the way its argument
 // names, answering its own dialogs as a user would, so that a test can see
 // the real end of the process: its status and the windows destroyed, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The form and the application object without any dialog: building a
 // window from its stored layout, the change events it must not raise, the
 // main window, the event loop and its end, and the title.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's settings-change action runs when one of the program's
 // windows hears that system settings changed, whatever the setting, and
 // not otherwise; it runs between two handlers, never inside one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // When the text cursor stops blinking, for every widget set: as GNOME's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The root of the toolkit's objects and the shape of every event handler:

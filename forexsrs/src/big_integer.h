@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A non-negative integer of at most kLimbs 32-bit limbs, held on the stack,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which path reads which decimal value, beyond the plain amounts that
 // decimalToExtended settles inline by the table of reciprocals. A plain
 // amount next to a rounding boundary is settled exactly, as a binary

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A decimal significand and exponent to the nearest 80-bit extended value

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The exact path of the reading: the significand and the power of ten as big
 // integers, so that every value is rounded right, ties and near ties
 // included. Slow (thousands of limb operations for large exponents), and

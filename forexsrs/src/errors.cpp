@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The error kinds of the library and the message of a refused number text.
 
 #include "forexsrs/errors.h"

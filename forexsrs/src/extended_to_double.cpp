@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The double nearest to an extended value, ties to even, built bit by bit
 // so the result is the same on every processor.
 

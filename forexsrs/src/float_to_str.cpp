@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing a double in the general format with 15 significant digits.
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Exchange-rate services: the stored rate, the conversion of an amount text,
 // the error-code texts, the version and the two-text record.
 

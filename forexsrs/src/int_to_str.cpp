@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing a 32-bit integer as decimal text.
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The text steps of the POSIX regional settings source: a locale's bytes

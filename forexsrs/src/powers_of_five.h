@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The powers of five that fit 64 bits, 5^0 to 5^27, and the test whether a

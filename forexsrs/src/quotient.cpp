@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The quotient with a 64-bit intermediate significand, in integer arithmetic.
 
 #include "quotient.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The quotient of two doubles as the conversion forms it: first rounded to a

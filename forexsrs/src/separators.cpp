@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process-wide decimal and thousands separators and the two ways they
 // are taken from the user's regional settings: the start-up load, which
 // keeps the separators ASCII, and the reload after a settings change, which

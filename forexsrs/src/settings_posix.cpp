@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The regional settings source of POSIX systems: the decimal point and the
 // thousands separator of the locale that the environment names for numbers.
 // The process's global C locale is never touched: in a program with a GUI

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The regional settings source of Windows: the decimal and digit-grouping
 // symbols of the calling thread's locale, set to the user's default locale,
 // with the user's own changes to them included.

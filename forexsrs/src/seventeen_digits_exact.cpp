@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The exact 17-digit rounding with big integers: the value times a power of
 // ten is written as a fraction num / den of integers, its integer part found
 // by long division and the remainder compared with half the divisor.

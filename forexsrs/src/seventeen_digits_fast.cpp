@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two fast ways to the 17-digit rounding, and the choice among the
 // three ways.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a decimal text: separator checks, trimming, syntax, the 28-digit
 // significand, and the value nearest in the extended format.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // 64 x 64 -> 128-bit products and 128 / 64-bit quotients for the fast

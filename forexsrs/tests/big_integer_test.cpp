@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stack big integer behind the exact reading and writing paths.
 
 #include "big_integer.h"

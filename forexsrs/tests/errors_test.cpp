@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The error kinds and their messages, and the message of a refused number.
 
 #include <gtest/gtest.h>

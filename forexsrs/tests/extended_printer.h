@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // How GoogleTest shows an Extended: sign, biased exponent and significand in

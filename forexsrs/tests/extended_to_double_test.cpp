@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rounding extended values to double: ties to even at 53 bits, subnormals,
 // the overflow threshold and NaN payloads.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The quotient against the x87 unit: where long double is the 80-bit
 // extended format, dividing two widened doubles rounds to a 64-bit
 // significand and storing the result to a double rounds again, which is the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Differential checks against the x87 hardware: random decimal texts read by
 // the C library's strtold (which rounds exactly to the 80-bit format) and
 // random 80-bit values stored to double by the FPU itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Operands whose quotient lies next to a rounding boundary, built by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Inputs built to lie next to a rounding boundary, closer than any random
 // input ever comes: the fast paths of reading and writing must notice that
 // their error bound does not settle these and hand them on, or round them

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Plain amounts (digits with at most one decimal separator) take their own
 // path from the characters to the extended value and the shortest ways of
 // the conversion; they must give what the exact big-integer reading gives.

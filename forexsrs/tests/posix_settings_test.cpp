@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The POSIX regional settings source: its text decoding and encoding, and
 // the separators it gives for real locales, which each test compiles for
 // itself with localedef into a directory of its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The quotient with a 64-bit intermediate significand: faults, signs, special
 // operands, subnormal results, the overflow boundary, and operands built so
 // that the two roundings give another double than one rounding would.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Exchange-rate services after InitForEx: conversions of amount texts, the
 // faults of the division, rate changes, the error-code texts, the version
 // and the two-text record.

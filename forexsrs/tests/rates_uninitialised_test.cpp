@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library before any successful InitForEx. Nothing in this program may
 // initialise it: every test here relies on the state at program start.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading decimal text: syntax, separators, trimming, the 28-digit
 // significand, rounding to the nearest extended value and its boundaries.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The start-up load and the reload of the separators, against a source whose
 // answers each case sets.
 

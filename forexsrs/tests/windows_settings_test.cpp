@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Windows regional settings source against the user locale it runs
 // under. What that locale must give comes from the environment, one
 // variable per separator, because only the runner knows which locale it

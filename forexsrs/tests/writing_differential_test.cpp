@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The writing paths against a slow exact model of the rules, on seeded
 // random doubles over the whole range, on typical converted amounts, and on
 // values at the rounding boundaries of both steps; and the power-of-ten

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A slow, plain model of writing a double, for checking the library's fast

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing doubles and integers as text: the converter's own quotients and
 // values that show each rule, the special values, the choice between fixed
 // and scientific form after the rounding, the two roundings in their order,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The quotient's outcome, from the library and from the x87 unit, for the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks the main icon as the program gets it: every size embedded under
 // ":/MAINICON/", square, of its nominal size and with an alpha channel; and
 // the Windows icon file holding the same six sizes at 32 bits per pixel.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Converts 100 at the rate 0.666 through the installed library and checks
 // the text it gets back. Built both through the CMake package and through
 // pkg-config, so either one's include path, link line or definitions being

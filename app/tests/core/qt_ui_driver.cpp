@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The core tests' driver on the Qt widget set, on Qt's offscreen platform:
 // keys and clicks through QTest to the window, message boxes answered as
 // a user answers them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The toolkit's core as a user meets it, on whichever widget set this test
 // program is linked with: forms built from stored layouts, the change
 // events they must not raise, focus and tab order, the event loop and its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Driving the toolkit's real windows as a user and the system do, the same

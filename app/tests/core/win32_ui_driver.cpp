@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The core tests' driver on the Win32 widget set, in-process: keys through
 // SendInput as the keyboard sends them, clicks and the close command as
 // the messages the system posts, the settings-change notification as the

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """atspi_read.py <application name> <window caption>
 
 Reads the running program through AT-SPI, as a screen reader does: finds

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash disable=SC2034  # results go to variables that the sourcing script reads
 # Helpers for driving the real kmw417 on a private X server; sourced by the
 # end-to-end cases. Every wait is bounded, and everything started here is

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # kmw417_e2e.sh <case> <kmw417> <send_wm_delete_window>
 #
 # Runs the real program on its own Xvfb server and checks, as a user would

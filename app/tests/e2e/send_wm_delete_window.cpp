@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // send_wm_delete_window <window-id>
 //
 // Asks an X11 window to close the way a window manager does when the user

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # installer_roundtrip.sh <state dir> <installer.exe> <win_probe.exe>
 #
 # The Windows installer's whole life under Wine, in the session that

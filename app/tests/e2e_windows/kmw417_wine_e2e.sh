@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # kmw417_wine_e2e.sh <case> <state dir> <program.exe> <win_probe.exe>
 #
 # Runs the real Windows program under Wine in the session that

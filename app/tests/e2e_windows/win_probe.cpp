@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // win_probe: looks at and drives another program's windows from outside,
 // the way an assistive tool does, through window messages only. Run in the
 // same Wine prefix as the program under test. Prints UTF-8, one finding a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # windows_packages.sh <cpack> <build dir> <output dir>
 #
 # Makes the Windows packages of a built tree with CPack and checks them:

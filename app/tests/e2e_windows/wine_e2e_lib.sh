@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash disable=SC2034  # results go to variables that the sourcing script reads
 # Helpers for driving a Windows program under Wine on the private session
 # that wine_session.sh prepared; sourced by the end-to-end cases. Keys and

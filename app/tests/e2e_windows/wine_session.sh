@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # wine_session.sh start|stop STATE_DIR
 #
 # One private session for the Windows end-to-end tests: an Xvfb server on a

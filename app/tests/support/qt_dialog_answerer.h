@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Answering the toolkit's dialogs on Qt as a user would: what a user sees

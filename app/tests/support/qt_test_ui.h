@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Driving the toolkit's windows on Qt as the window system does: the Qt

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The text cursor blinks as the desktop says (Qt's cursor flash time from

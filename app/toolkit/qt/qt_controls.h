@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The four native controls on Qt Widgets. Each is the Qt widget itself and

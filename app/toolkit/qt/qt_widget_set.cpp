@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "qt_widget_set.h"
 
 #include <QApplication>

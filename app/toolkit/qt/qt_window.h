@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A form's native window on Qt Widgets: a top-level QWidget whose geometry

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "win32_accessibility.h"
 
 // The GUIDs of the annotation service are defined here, once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "win32_caret_blink.h"
 
 #include <commctrl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The edits' text cursor (the system caret) blinks at the system's rate and

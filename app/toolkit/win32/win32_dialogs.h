@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The message dialog and the error dialog as task dialogs, or as message

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "win32_dpi.h"
 
 #include "win32_functions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Pixels at 96 DPI scaled to a display's DPI, and the system's message font

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Functions of newer Windows versions, looked up at run time so that the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The program's texts are UTF-8; the Win32 API's are UTF-16. Texts are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "win32_widget_set.h"
 
 #include <commctrl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Exchange-rate services: one stored rate, the conversion of an amount text

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Decimal number text: reading decimal text into an 80-bit extended value,
