@@ -105,12 +105,12 @@ bool Win32Control::focused() const { return handle_ != nullptr && GetFocus() == 
 
 void Win32Control::putAccessibleName(std::string_view name) {
   accessibleName_ = widen(name);
-  if (handle_ != nullptr) AnnotateAccessibleName(handle_, accessibleName_);
+  if (handle_ != nullptr) ServeAccessibleObject(handle_, kind_, accessibleName_, accessibleDescription_);
 }
 
 void Win32Control::putAccessibleDescription(std::string_view description) {
   accessibleDescription_ = widen(description);
-  if (handle_ != nullptr) AnnotateAccessibleDescription(handle_, accessibleDescription_);
+  if (handle_ != nullptr) ServeAccessibleObject(handle_, kind_, accessibleName_, accessibleDescription_);
 }
 
 void Win32Control::createHandle(HWND parent, int id) {
@@ -140,8 +140,7 @@ void Win32Control::createHandle(HWND parent, int id) {
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
   if (handle_ == nullptr) return;
   SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(parent_.font()), FALSE);
-  if (!accessibleName_.empty()) AnnotateAccessibleName(handle_, accessibleName_);
-  if (!accessibleDescription_.empty()) AnnotateAccessibleDescription(handle_, accessibleDescription_);
+  ServeAccessibleObject(handle_, kind_, accessibleName_, accessibleDescription_);
   if (kind_ == ControlKind::Edit || kind_ == ControlKind::Memo) {
     // No length limit of its own.
     SendMessageW(handle_, EM_SETLIMITTEXT, 0, 0);
