@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: MIT
+// A refused system call on the Win32 widget set is an error of the toolkit's
+// own, named after the call and carrying the system's message, never a
+// window silently missing.
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "toolkit/toolkit_errors.h"
+#include "toolkit/win32/win32_base_window.h"
+
+namespace {
+
+class ProbeWindow : public toolkit::win32::BaseWindow<ProbeWindow> {
+ public:
+  ~ProbeWindow() { destroyHandle(); }
+
+  static void registerNamed(const wchar_t* name) {
+    WNDCLASSEXW windowClass{};
+    windowClass.lpszClassName = name;
+    registerClass(windowClass);
+  }
+  void make(const wchar_t* className) { makeWindow(0, className, L"probe", WS_POPUP, 0, 0, 10, 10, nullptr); }
+
+  int messages = 0;
+
+ private:
+  friend class toolkit::win32::BaseWindow<ProbeWindow>;
+  LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    ++messages;
+    return DefWindowProcW(handle(), message, wParam, lParam);
+  }
+};
+
+TEST(Win32NativeFailure, CreatingAWindowOfAClassNeverRegisteredRaisesTheCallAndTheSystemsMessage) {
+  ProbeWindow window;
+  try {
+    window.make(L"KMW417NeverRegistered");
+    FAIL() << "CreateWindowExW on a class never registered succeeded";
+  } catch (const toolkit::Exception& error) {
+    EXPECT_EQ(error.kind(), "EOSError");
+    EXPECT_EQ(error.message(), "CreateWindowExW failed: Cannot find window class.");
+  }
+  EXPECT_EQ(window.handle(), nullptr);
+}
+
+TEST(Win32NativeFailure, AClassAlreadyRegisteredStandsAndItsWindowsReachTheirObject) {
+  ProbeWindow::registerNamed(L"KMW417Probe");
+  ASSERT_NO_THROW(ProbeWindow::registerNamed(L"KMW417Probe"));
+  ProbeWindow window;
+  ASSERT_NO_THROW(window.make(L"KMW417Probe"));
+  ASSERT_NE(window.handle(), nullptr);
+  EXPECT_EQ(ProbeWindow::fromHandle(window.handle()), &window);
+  EXPECT_GT(window.messages, 0);
+  // A window of another class has no object of this kind behind it.
+  EXPECT_EQ(ProbeWindow::fromHandle(GetDesktopWindow()), nullptr);
+}
+
+}  // namespace
