@@ -42,7 +42,11 @@ TEST(Win32NativeFailure, CreatingAWindowOfAClassNeverRegisteredRaisesTheCallAndT
     FAIL() << "CreateWindowExW on a class never registered succeeded";
   } catch (const toolkit::Exception& error) {
     EXPECT_EQ(error.kind(), "EOSError");
-    EXPECT_EQ(error.message(), "CreateWindowExW failed: Cannot find window class.");
+    // Windows sets ERROR_CANNOT_FIND_WND_CLASS, Wine ERROR_CLASS_DOES_NOT_EXIST.
+    const std::string& message = error.message();
+    EXPECT_TRUE(message == "CreateWindowExW failed: Cannot find window class." ||
+                message == "CreateWindowExW failed: Class does not exist.")
+        << message;
   }
   EXPECT_EQ(window.handle(), nullptr);
 }
