@@ -11,7 +11,7 @@
 
 #include <chrono>
 
-#include "toolkit/qt/cursor_blink.h"
+#include "toolkit/qt/qt_cursor_blink.h"
 
 using namespace std::chrono_literals;
 

@@ -93,7 +93,7 @@ class ToolkitFormTest : public QObject {
     QVERIFY(raised);
     QCOMPARE(TTestForm::reference, nullptr);
     QCOMPARE((*app_)->MainForm(), nullptr);
-    for (QWidget* window : QApplication::topLevelWidgets()) QCOMPARE(toolkit::qt::formOf(window), nullptr);
+    for (QWidget* window : QApplication::topLevelWidgets()) QVERIFY(!toolkit::qt::isFormWindow(window));
   }
 
   void withoutTheRequirementAMissingLayoutGivesABareWindow() {

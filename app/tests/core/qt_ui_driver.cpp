@@ -40,6 +40,15 @@ QWindow* keyTarget() {
   return active != nullptr ? active->windowHandle() : nullptr;
 }
 
+// The form whose native window `widget` is; null for any other widget.
+const toolkit::TForm* formOf(const QWidget* widget) {
+  if (toolkit::Application == nullptr || widget == nullptr) return nullptr;
+  for (const auto& form : toolkit::Application->Forms()) {
+    if (testing_support::qt(form.get()) == widget) return form.get();
+  }
+  return nullptr;
+}
+
 SeenDialog describe(QMessageBox& box) {
   SeenDialog seen;
   seen.caption = toolkit::qt::toUtf8(box.windowTitle());
@@ -48,7 +57,7 @@ SeenDialog describe(QMessageBox& box) {
   seen.anyIcon = box.icon() != QMessageBox::NoIcon;
   for (QAbstractButton* button : box.buttons()) seen.buttons.push_back(toolkit::qt::toUtf8(button->text()));
   if (box.defaultButton() != nullptr) seen.defaultButton = toolkit::qt::toUtf8(box.defaultButton()->text());
-  seen.owner = toolkit::qt::formOf(box.parentWidget());
+  seen.owner = formOf(box.parentWidget());
   const QPoint offset = box.frameGeometry().center() - box.screen()->geometry().center();
   seen.centredOnScreen = offset.manhattanLength() <= 2;
   // Application-modal: no other window of the program takes input.

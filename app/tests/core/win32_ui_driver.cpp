@@ -320,7 +320,7 @@ void press(Key key) {
 }
 
 void click(toolkit::TControl& control) {
-  HWND window = HandleOf(control.native());
+  HWND window = HandleOf(toolkit::NativeOf(control));
   RECT area{};
   GetClientRect(window, &area);
   const LPARAM middle = MAKELPARAM(area.right / 2, area.bottom / 2);
@@ -359,7 +359,7 @@ DisplaySize displaySize(const toolkit::TForm& form) {
 
 DisplaySize displaySize(const toolkit::TControl& control) {
   RECT box{};
-  GetWindowRect(HandleOf(control.native()), &box);
+  GetWindowRect(HandleOf(toolkit::NativeOf(control)), &box);
   return {box.right - box.left, box.bottom - box.top};
 }
 
@@ -369,8 +369,9 @@ namespace {
 // it: the system sends the control WM_GETOBJECT.
 struct AccessibleOf {
   explicit AccessibleOf(const toolkit::TControl& control) {
-    const HRESULT result = AccessibleObjectFromWindow(HandleOf(control.native()), static_cast<DWORD>(OBJID_CLIENT),
-                                                      IID_IAccessible, reinterpret_cast<void**>(&object));
+    const HRESULT result =
+        AccessibleObjectFromWindow(HandleOf(toolkit::NativeOf(control)), static_cast<DWORD>(OBJID_CLIENT),
+                                   IID_IAccessible, reinterpret_cast<void**>(&object));
     if (FAILED(result)) object = nullptr;
     EXPECT_NE(object, nullptr) << "no accessible object for " << control.Name() << ", error " << std::hex
                                << static_cast<unsigned long>(result);
@@ -435,7 +436,7 @@ Role accessibleRole(const toolkit::TControl& control) {
 }
 
 SeenCaret watchCaret(toolkit::TEdit& edit, std::chrono::milliseconds duration) {
-  HWND handle = HandleOf(edit.native());
+  HWND handle = HandleOf(toolkit::NativeOf(edit));
   SeenCaret seen;
   const ULONGLONG until = GetTickCount64() + static_cast<ULONGLONG>(duration.count());
   while (GetTickCount64() < until) {
@@ -456,7 +457,7 @@ SeenCaret watchCaret(toolkit::TEdit& edit, std::chrono::milliseconds duration) {
 }
 
 std::string selectedText(toolkit::TEdit& edit) {
-  HWND window = HandleOf(edit.native());
+  HWND window = HandleOf(toolkit::NativeOf(edit));
   DWORD start = 0;
   DWORD end = 0;
   SendMessageW(window, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
@@ -466,7 +467,7 @@ std::string selectedText(toolkit::TEdit& edit) {
   return narrow(all.substr(start, end - start));
 }
 
-bool hasFocus(toolkit::TControl& control) { return GetFocus() == HandleOf(control.native()); }
+bool hasFocus(toolkit::TControl& control) { return GetFocus() == HandleOf(toolkit::NativeOf(control)); }
 
 bool anyFormVisible() {
   if (toolkit::Application == nullptr) return false;

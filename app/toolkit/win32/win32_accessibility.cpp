@@ -9,6 +9,8 @@
 // initguid.h first.
 #include <oleacc.h>
 
+#include <string_view>
+
 namespace toolkit::win32 {
 
 namespace {
@@ -95,7 +97,7 @@ class ControlAccessible final : public IAccessible, public IOleWindow {
         parameters->cArgs <= 1 && (parameters->cArgs == 0 || isSelf(parameters->rgvarg[0]))) {
       if (member == DISPID_ACC_NAME) own = &name_;
       if (member == DISPID_ACC_DESCRIPTION) own = &description_;
-      if (member == DISPID_ACC_ROLE && result != nullptr) return get_accRole(self(), result);
+      if (member == DISPID_ACC_ROLE && role_ != 0 && result != nullptr) return get_accRole(self(), result);
     }
     if (own == nullptr || own->empty()) {
       return standard_->Invoke(member, interfaceId, locale, flags, parameters, result, exception, argumentError);
@@ -125,7 +127,7 @@ class ControlAccessible final : public IAccessible, public IOleWindow {
     return standard_->get_accValue(child, value);
   }
   HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
-    if (!isSelf(child)) return standard_->get_accRole(child, role);
+    if (role_ == 0 || !isSelf(child)) return standard_->get_accRole(child, role);
     if (role == nullptr) return E_POINTER;
     VariantInit(role);
     role->vt = VT_I4;
@@ -198,6 +200,7 @@ class ControlAccessible final : public IAccessible, public IOleWindow {
 
   ULONG references_ = 1;
   HWND window_;
+  // 0: the standard object's.
   const LONG role_;
   // Set by connect(), before the object is handed to anyone.
   IAccessible* standard_ = nullptr;
@@ -205,18 +208,19 @@ class ControlAccessible final : public IAccessible, public IOleWindow {
   std::wstring description_;
 };
 
-// The roles the standard object gives these controls on Windows.
-LONG roleOf(ControlKind kind) {
-  switch (kind) {
-    case ControlKind::Edit:
-    case ControlKind::Memo:
-      return ROLE_SYSTEM_TEXT;
-    case ControlKind::Label:
-      return ROLE_SYSTEM_STATICTEXT;
-    case ControlKind::Button:
-      return ROLE_SYSTEM_PUSHBUTTON;
+// The role the standard object gives a window of a standard class on
+// Windows; none (0) where the standard object's own answer stands.
+LONG roleOf(HWND control) {
+  wchar_t name[16] = {};
+  GetClassNameW(control, name, 16);
+  const std::wstring_view windowClass = name;
+  if (windowClass == L"Edit") return ROLE_SYSTEM_TEXT;
+  if (windowClass == L"Static") return ROLE_SYSTEM_STATICTEXT;
+  if (windowClass == L"Button") {
+    const LONG_PTR type = GetWindowLongPtrW(control, GWL_STYLE) & BS_TYPEMASK;
+    if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON) return ROLE_SYSTEM_PUSHBUTTON;
   }
-  return ROLE_SYSTEM_CLIENT;
+  return 0;
 }
 
 constexpr UINT_PTR kSubclassId = 1;
@@ -247,11 +251,11 @@ LRESULT CALLBACK accessibleObjectProcedure(HWND window, UINT message, WPARAM wPa
 
 }  // namespace
 
-void ServeAccessibleObject(HWND control, ControlKind kind, const std::wstring& name, const std::wstring& description) {
+void ServeAccessibleObject(HWND control, const std::wstring& name, const std::wstring& description) {
   if (control == nullptr) return;
   auto* object = static_cast<ControlAccessible*>(GetPropW(control, kObjectProperty));
   if (object == nullptr) {
-    object = new ControlAccessible(control, roleOf(kind));
+    object = new ControlAccessible(control, roleOf(control));
     if (SetWindowSubclass(control, accessibleObjectProcedure, kSubclassId, reinterpret_cast<DWORD_PTR>(object)) ==
             FALSE ||
         SetPropW(control, kObjectProperty, object) == FALSE) {

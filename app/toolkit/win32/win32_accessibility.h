@@ -15,14 +15,14 @@
 
 #include <string>
 
-#include "toolkit/widget_set.h"
-
 namespace toolkit::win32 {
 
-// Gives `control`, a control of kind `kind`, the name and the description
-// a screen reader reads; an empty text leaves the system's own (a label's
-// or a button's text is its name). From the first call on, the control
-// answers WM_GETOBJECT itself, until it is destroyed.
-void ServeAccessibleObject(HWND control, ControlKind kind, const std::wstring& name, const std::wstring& description);
+// Gives `control`, a child window of a standard class, the name and the
+// description a screen reader reads; an empty text leaves the system's own
+// (a label's or a button's text is its name). Its role follows from its
+// class and style, as the system's standard object decides it on Windows.
+// From the first call on, the control answers WM_GETOBJECT itself, until
+// it is destroyed.
+void ServeAccessibleObject(HWND control, const std::wstring& name, const std::wstring& description);
 
 }  // namespace toolkit::win32
