@@ -171,8 +171,6 @@ DisplaySize displaySize(const toolkit::TControl& control) {
   return {static_cast<int>(widget->width() * ratio), static_cast<int>(widget->height() * ratio)};
 }
 
-bool accessibleNamesSupported() { return true; }
-
 std::string accessibleName(const toolkit::TControl& control) {
   QAccessibleInterface* seen = QAccessible::queryAccessibleInterface(qt(const_cast<toolkit::TControl*>(&control)));
   return seen == nullptr ? std::string() : toolkit::qt::toUtf8(seen->text(QAccessible::Name));
@@ -181,6 +179,21 @@ std::string accessibleName(const toolkit::TControl& control) {
 std::string accessibleDescription(const toolkit::TControl& control) {
   QAccessibleInterface* seen = QAccessible::queryAccessibleInterface(qt(const_cast<toolkit::TControl*>(&control)));
   return seen == nullptr ? std::string() : toolkit::qt::toUtf8(seen->text(QAccessible::Description));
+}
+
+Role accessibleRole(const toolkit::TControl& control) {
+  QAccessibleInterface* seen = QAccessible::queryAccessibleInterface(qt(const_cast<toolkit::TControl*>(&control)));
+  if (seen == nullptr) return Role::Other;
+  switch (seen->role()) {
+    case QAccessible::EditableText:
+      return Role::Text;
+    case QAccessible::StaticText:
+      return Role::StaticText;
+    case QAccessible::Button:
+      return Role::PushButton;
+    default:
+      return Role::Other;
+  }
 }
 
 SeenCaret watchCaret(toolkit::TEdit& edit, std::chrono::milliseconds duration) {

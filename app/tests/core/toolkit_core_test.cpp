@@ -106,11 +106,36 @@ TEST_F(ToolkitCore, PublishedAccessibleTextsReachTheControls) {
   TTestForm* form = shownForm();
   EXPECT_EQ(form->edText->AccessibleName(), "Entry");
   EXPECT_EQ(form->lbResult->AccessibleDescription(), "What the action did");
-  // A control without a name of its own is announced by its text.
-  EXPECT_EQ(ui::accessibleName(*form->buAction), "Action");
-  if (!ui::accessibleNamesSupported()) GTEST_SKIP() << "this system's accessibility service takes no names";
-  EXPECT_EQ(ui::accessibleName(*form->edText), "Entry");
+  // What a screen reader reads: the published texts, and for a control
+  // without a name of its own, its text.
+  struct Seen {
+    toolkit::TControl* control;
+    std::string name;
+    std::string description;
+    ui::Role role;
+  };
+  const std::vector<Seen> expected{
+      {form->edText, "Entry", "", ui::Role::Text},
+      {form->meNotes, "Notes", "", ui::Role::Text},
+      {form->lbResult, "lbResult", "What the action did", ui::Role::StaticText},
+      {form->buAction, "Action", "", ui::Role::PushButton},
+  };
+  for (const Seen& control : expected) {
+    SCOPED_TRACE(control.control->Name());
+    EXPECT_EQ(ui::accessibleName(*control.control), control.name);
+    EXPECT_EQ(ui::accessibleDescription(*control.control), control.description);
+    EXPECT_EQ(ui::accessibleRole(*control.control), control.role);
+  }
+  // The label's name follows its text; its description stays.
+  ui::click(*form->buAction);
+  ASSERT_EQ(form->lbResult->Caption(), "clicked");
+  EXPECT_EQ(ui::accessibleName(*form->lbResult), "clicked");
   EXPECT_EQ(ui::accessibleDescription(*form->lbResult), "What the action did");
+  // A name given while the window is shown is read from then on.
+  form->edText->SetAccessibleName("Other entry");
+  EXPECT_EQ(ui::accessibleName(*form->edText), "Other entry");
+  form->lbResult->SetAccessibleDescription("Another description");
+  EXPECT_EQ(ui::accessibleDescription(*form->lbResult), "Another description");
 }
 
 class LayoutLookup : public ToolkitCore, public ::testing::WithParamInterface<const char*> {};

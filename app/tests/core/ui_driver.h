@@ -96,13 +96,12 @@ struct DisplaySize {
 DisplaySize displaySize(const toolkit::TForm& form);
 DisplaySize displaySize(const toolkit::TControl& control);
 
-// Whether the system lets a program name its controls for a screen reader
-// (Wine's accessibility service takes no names).
-bool accessibleNamesSupported();
-
-// What a screen reader is told of the control: its name and description.
+// What a screen reader is told of the control, asked the way a screen
+// reader asks: its name, description and role.
 std::string accessibleName(const toolkit::TControl& control);
 std::string accessibleDescription(const toolkit::TControl& control);
+enum class Role { Text, StaticText, PushButton, Other };
+Role accessibleRole(const toolkit::TControl& control);
 
 // What a user sees of the edit's text cursor while the program runs for
 // `duration`: the middle of the cursor drawn at some moment, and not drawn

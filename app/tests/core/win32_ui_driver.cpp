@@ -365,64 +365,75 @@ DisplaySize displaySize(const toolkit::TControl& control) {
 
 namespace {
 
-// Asks the control's accessible object, as a screen reader does.
-std::string accessibleText(const toolkit::TControl& control, bool description) {
-  IAccessible* accessible = nullptr;
-  if (FAILED(AccessibleObjectFromWindow(HandleOf(toolkit::NativeOf(control)), static_cast<DWORD>(OBJID_CLIENT),
-                                        IID_IAccessible, reinterpret_cast<void**>(&accessible))) ||
-      accessible == nullptr) {
-    return {};
+// The control's accessible object, asked for as a screen reader asks for
+// it: the system sends the control WM_GETOBJECT.
+struct AccessibleOf {
+  explicit AccessibleOf(const toolkit::TControl& control) {
+    const HRESULT result =
+        AccessibleObjectFromWindow(HandleOf(toolkit::NativeOf(control)), static_cast<DWORD>(OBJID_CLIENT),
+                                   IID_IAccessible, reinterpret_cast<void**>(&object));
+    if (FAILED(result)) object = nullptr;
+    EXPECT_NE(object, nullptr) << "no accessible object for " << control.Name() << ", error " << std::hex
+                               << static_cast<unsigned long>(result);
   }
-  VARIANT self{};
-  self.vt = VT_I4;
-  self.lVal = CHILDID_SELF;
+  ~AccessibleOf() {
+    if (object != nullptr) object->Release();
+  }
+  AccessibleOf(const AccessibleOf&) = delete;
+  AccessibleOf& operator=(const AccessibleOf&) = delete;
+
+  IAccessible* object = nullptr;
+};
+
+VARIANT self() {
+  VARIANT child{};
+  child.vt = VT_I4;
+  child.lVal = CHILDID_SELF;
+  return child;
+}
+
+std::string accessibleText(const toolkit::TControl& control,
+                           HRESULT (STDMETHODCALLTYPE IAccessible::*read)(VARIANT, BSTR*)) {
+  const AccessibleOf accessible(control);
+  if (accessible.object == nullptr) return {};
   BSTR text = nullptr;
-  const HRESULT result =
-      description ? accessible->get_accDescription(self, &text) : accessible->get_accName(self, &text);
+  const HRESULT result = (accessible.object->*read)(self(), &text);
   std::string seen;
   if (SUCCEEDED(result) && text != nullptr) seen = narrow(std::wstring_view(text, SysStringLen(text)));
   if (text != nullptr) SysFreeString(text);
-  accessible->Release();
   return seen;
 }
 
 }  // namespace
 
-std::string accessibleName(const toolkit::TControl& control) { return accessibleText(control, false); }
-
-bool accessibleNamesSupported() {
-  // Names a window of its own through the system's service directly, and
-  // reads the name back as a screen reader would.
-  HWND probe = CreateWindowExW(0, L"Button", L"unnamed", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                               GetModuleHandleW(nullptr), nullptr);
-  IAccPropServices* services = nullptr;
-  bool named = false;
-  if (SUCCEEDED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
-                                 reinterpret_cast<void**>(&services))) &&
-      services != nullptr) {
-    named = SUCCEEDED(
-        services->SetHwndPropStr(probe, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME, L"named"));
-    services->Release();
-  }
-  std::string seen;
-  IAccessible* accessible = nullptr;
-  if (named && SUCCEEDED(AccessibleObjectFromWindow(probe, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                                    reinterpret_cast<void**>(&accessible)))) {
-    VARIANT self{};
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
-    BSTR text = nullptr;
-    if (SUCCEEDED(accessible->get_accName(self, &text)) && text != nullptr) {
-      seen = narrow(std::wstring_view(text, SysStringLen(text)));
-    }
-    if (text != nullptr) SysFreeString(text);
-    accessible->Release();
-  }
-  DestroyWindow(probe);
-  return seen == "named";
+std::string accessibleName(const toolkit::TControl& control) {
+  return accessibleText(control, &IAccessible::get_accName);
 }
 
-std::string accessibleDescription(const toolkit::TControl& control) { return accessibleText(control, true); }
+std::string accessibleDescription(const toolkit::TControl& control) {
+  return accessibleText(control, &IAccessible::get_accDescription);
+}
+
+Role accessibleRole(const toolkit::TControl& control) {
+  const AccessibleOf accessible(control);
+  if (accessible.object == nullptr) return Role::Other;
+  VARIANT role{};
+  VariantInit(&role);
+  if (FAILED(accessible.object->get_accRole(self(), &role)) || role.vt != VT_I4) {
+    VariantClear(&role);
+    return Role::Other;
+  }
+  switch (role.lVal) {
+    case ROLE_SYSTEM_TEXT:
+      return Role::Text;
+    case ROLE_SYSTEM_STATICTEXT:
+      return Role::StaticText;
+    case ROLE_SYSTEM_PUSHBUTTON:
+      return Role::PushButton;
+    default:
+      return Role::Other;
+  }
+}
 
 SeenCaret watchCaret(toolkit::TEdit& edit, std::chrono::milliseconds duration) {
   HWND handle = HandleOf(toolkit::NativeOf(edit));

@@ -54,12 +54,12 @@ bool Win32Control::focused() const { return handle_ != nullptr && GetFocus() == 
 
 void Win32Control::putAccessibleName(std::string_view name) {
   accessibleName_ = widen(name);
-  if (handle_ != nullptr) AnnotateAccessibleName(handle_, accessibleName_);
+  if (handle_ != nullptr) ServeAccessibleObject(handle_, accessibleName_, accessibleDescription_);
 }
 
 void Win32Control::putAccessibleDescription(std::string_view description) {
   accessibleDescription_ = widen(description);
-  if (handle_ != nullptr) AnnotateAccessibleDescription(handle_, accessibleDescription_);
+  if (handle_ != nullptr) ServeAccessibleObject(handle_, accessibleName_, accessibleDescription_);
 }
 
 SIZE Win32Control::measureText() const {
@@ -82,8 +82,7 @@ void Win32Control::createHandle(HWND parent, int id) {
                       parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
   if (handle_ == nullptr) RaiseLastError("CreateWindowExW");
   SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(parent_.font()), FALSE);
-  if (!accessibleName_.empty()) AnnotateAccessibleName(handle_, accessibleName_);
-  if (!accessibleDescription_.empty()) AnnotateAccessibleDescription(handle_, accessibleDescription_);
+  ServeAccessibleObject(handle_, accessibleName_, accessibleDescription_);
   created();
   place();
 }

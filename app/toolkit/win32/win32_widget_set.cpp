@@ -55,7 +55,8 @@ void Win32WidgetSet::loadIcons() {
 
 void Win32WidgetSet::initialize(std::string_view title, ProgramEvents& events) {
   programEvents_ = &events;
-  // The accessibility annotations are COM objects of this thread.
+  // The controls' accessible objects are COM objects of this thread,
+  // handed to screen readers through COM.
   comInitialized_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
   INITCOMMONCONTROLSEX controls{};
   controls.dwSize = sizeof(controls);
