@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The toolkit's core as a user meets it, on whichever widget set this test
 // program is linked with: forms built from stored layouts, the change
-// events they must not raise, focus and tab order, the event loop and its
-// end, both dialogs, the default error report and its outcomes, and the
-// settings-change rule. The same cases run against every widget set.
+// events they must not raise, focus and tab order, resizing, the event loop
+// and its end, the text cursor's blinking, both dialogs and their
+// modality, the default error report and its outcomes, errors at start-up,
+// and the settings-change rule. The same cases run against every widget
+// set.
 
 #include <gtest/gtest.h>
 
