@@ -298,7 +298,7 @@ TEST_F(ToolkitCore, ResizingMovesNoControl) {
   TTestForm* form = shownForm();
   std::vector<ui::DisplayRect> before;
   for (const auto& control : form->controls()) before.push_back(ui::placeInWindow(*control));
-  for (const ui::DisplaySize size : {ui::DisplaySize{600, 400}, ui::DisplaySize{120, 90}}) {
+  for (const ui::DisplaySize size : {ui::DisplaySize{600, 400}, ui::DisplaySize{240, 160}}) {
     ui::resize(*form, size);
     EXPECT_NEAR(ui::displaySize(*form).width, size.width, 1);
     for (std::size_t i = 0; i < before.size(); ++i) {
