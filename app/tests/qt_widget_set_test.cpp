@@ -18,7 +18,7 @@
 
 #include "support/qt_test_ui.h"
 #include "support/test_application.h"
-#include "toolkit/qt/cursor_blink.h"
+#include "toolkit/qt/qt_cursor_blink.h"
 
 namespace {
 

@@ -42,6 +42,15 @@ QWindow* keyTarget() {
   return active != nullptr ? active->windowHandle() : nullptr;
 }
 
+// The form whose native window `widget` is; null for any other widget.
+const toolkit::TForm* formOf(const QWidget* widget) {
+  if (toolkit::Application == nullptr || widget == nullptr) return nullptr;
+  for (const auto& form : toolkit::Application->Forms()) {
+    if (testing_support::qt(form.get()) == widget) return form.get();
+  }
+  return nullptr;
+}
+
 SeenDialog describe(QMessageBox& box) {
   SeenDialog seen;
   seen.caption = toolkit::qt::toUtf8(box.windowTitle());
@@ -54,7 +63,7 @@ SeenDialog describe(QMessageBox& box) {
   seen.anyIcon = box.icon() != QMessageBox::NoIcon;
   for (QAbstractButton* button : box.buttons()) seen.buttons.push_back(toolkit::qt::toUtf8(button->text()));
   if (box.defaultButton() != nullptr) seen.defaultButton = toolkit::qt::toUtf8(box.defaultButton()->text());
-  seen.owner = toolkit::qt::formOf(box.parentWidget());
+  seen.owner = formOf(box.parentWidget());
   const QPoint offset = box.frameGeometry().center() - box.screen()->geometry().center();
   seen.centredOnScreen = offset.manhattanLength() <= 2;
   // Application-modal: no other window of the program takes input.
@@ -287,8 +296,10 @@ bool anyFormVisible() { return testing_support::anyFormVisible(); }
 
 bool formWindowExists(std::string_view className) {
   for (QWidget* window : QApplication::topLevelWidgets()) {
-    const toolkit::TForm* form = toolkit::qt::formOf(window);
-    if (form != nullptr && form->published().className() == className) return true;
+    if (!toolkit::qt::isFormWindow(window)) continue;
+    // A form window whose form is gone counts too: it should not be there.
+    const toolkit::TForm* form = formOf(window);
+    if (form == nullptr || form->published().className() == className) return true;
   }
   return false;
 }

@@ -326,7 +326,7 @@ void press(Key key) {
 }
 
 void click(toolkit::TControl& control) {
-  HWND window = HandleOf(control.native());
+  HWND window = HandleOf(toolkit::NativeOf(control));
   RECT area{};
   GetClientRect(window, &area);
   const LPARAM middle = MAKELPARAM(area.right / 2, area.bottom / 2);
@@ -336,7 +336,7 @@ void click(toolkit::TControl& control) {
 }
 
 void clickOnScreen(toolkit::TControl& control) {
-  HWND window = HandleOf(control.native());
+  HWND window = HandleOf(toolkit::NativeOf(control));
   RECT box{};
   GetWindowRect(window, &box);
   // Absolute pointer positions run from 0 to 65535 across the primary
@@ -358,7 +358,7 @@ void clickOnScreen(toolkit::TControl& control) {
 }
 
 void queueClick(toolkit::TControl& control) {
-  HWND window = HandleOf(control.native());
+  HWND window = HandleOf(toolkit::NativeOf(control));
   RECT area{};
   GetClientRect(window, &area);
   const LPARAM middle = MAKELPARAM(area.right / 2, area.bottom / 2);
@@ -367,7 +367,7 @@ void queueClick(toolkit::TControl& control) {
 }
 
 void movePointerOver(toolkit::TControl& control) {
-  HWND window = HandleOf(control.native());
+  HWND window = HandleOf(toolkit::NativeOf(control));
   RECT area{};
   GetClientRect(window, &area);
   PostMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
@@ -375,7 +375,7 @@ void movePointerOver(toolkit::TControl& control) {
   pump(kSettleMilliseconds);
 }
 
-void captureMouse(toolkit::TControl& control) { SetCapture(HandleOf(control.native())); }
+void captureMouse(toolkit::TControl& control) { SetCapture(HandleOf(toolkit::NativeOf(control))); }
 
 bool mouseCaptured() { return GetCapture() != nullptr; }
 
@@ -415,12 +415,12 @@ DisplaySize displaySize(const toolkit::TForm& form) {
 
 DisplaySize displaySize(const toolkit::TControl& control) {
   RECT box{};
-  GetWindowRect(HandleOf(control.native()), &box);
+  GetWindowRect(HandleOf(toolkit::NativeOf(control)), &box);
   return {box.right - box.left, box.bottom - box.top};
 }
 
 DisplayRect placeInWindow(const toolkit::TControl& control) {
-  HWND window = HandleOf(control.native());
+  HWND window = HandleOf(toolkit::NativeOf(control));
   RECT box{};
   GetWindowRect(window, &box);
   MapWindowPoints(nullptr, GetAncestor(window, GA_ROOT), reinterpret_cast<POINT*>(&box), 2);
@@ -452,11 +452,11 @@ bool shownNormal(const toolkit::TForm& form) {
 }
 
 bool insideWindow(const toolkit::TControl& control, const toolkit::TForm& form) {
-  return GetParent(HandleOf(control.native())) == HandleOf(form.native());
+  return GetParent(HandleOf(toolkit::NativeOf(control))) == HandleOf(form.native());
 }
 
 SeenMemo seeMemo(toolkit::TMemo& memo) {
-  const LONG_PTR style = GetWindowLongPtrW(HandleOf(memo.native()), GWL_STYLE);
+  const LONG_PTR style = GetWindowLongPtrW(HandleOf(toolkit::NativeOf(memo)), GWL_STYLE);
   // A multi-line edit without horizontal scrolling breaks its lines at its
   // width.
   return {(style & ES_MULTILINE) != 0 && (style & ES_AUTOHSCROLL) == 0, (style & WS_VSCROLL) != 0,
@@ -468,8 +468,8 @@ namespace {
 // Asks the control's accessible object, as a screen reader does.
 std::string accessibleText(const toolkit::TControl& control, bool description) {
   IAccessible* accessible = nullptr;
-  if (FAILED(AccessibleObjectFromWindow(HandleOf(control.native()), static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                        reinterpret_cast<void**>(&accessible))) ||
+  if (FAILED(AccessibleObjectFromWindow(HandleOf(toolkit::NativeOf(control)), static_cast<DWORD>(OBJID_CLIENT),
+                                        IID_IAccessible, reinterpret_cast<void**>(&accessible))) ||
       accessible == nullptr) {
     return {};
   }
@@ -525,7 +525,7 @@ bool accessibleNamesSupported() {
 std::string accessibleDescription(const toolkit::TControl& control) { return accessibleText(control, true); }
 
 SeenCaret watchCaret(toolkit::TEdit& edit, std::chrono::milliseconds duration) {
-  HWND handle = HandleOf(edit.native());
+  HWND handle = HandleOf(toolkit::NativeOf(edit));
   SeenCaret seen;
   const ULONGLONG until = GetTickCount64() + static_cast<ULONGLONG>(duration.count());
   while (GetTickCount64() < until) {
@@ -546,7 +546,7 @@ SeenCaret watchCaret(toolkit::TEdit& edit, std::chrono::milliseconds duration) {
 }
 
 std::string selectedText(toolkit::TEdit& edit) {
-  HWND window = HandleOf(edit.native());
+  HWND window = HandleOf(toolkit::NativeOf(edit));
   DWORD start = 0;
   DWORD end = 0;
   SendMessageW(window, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
@@ -559,12 +559,13 @@ std::string selectedText(toolkit::TEdit& edit) {
 int caretPosition(toolkit::TEdit& edit) {
   DWORD start = 0;
   DWORD end = 0;
-  SendMessageW(HandleOf(edit.native()), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  SendMessageW(HandleOf(toolkit::NativeOf(edit)), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+               reinterpret_cast<LPARAM>(&end));
   // In UTF-16 units, which the tests' texts keep one to a character.
   return static_cast<int>(end);
 }
 
-bool hasFocus(toolkit::TControl& control) { return GetFocus() == HandleOf(control.native()); }
+bool hasFocus(toolkit::TControl& control) { return GetFocus() == HandleOf(toolkit::NativeOf(control)); }
 
 bool anyFormVisible() {
   if (toolkit::Application == nullptr) return false;
