@@ -14,7 +14,9 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/test_application.h"
@@ -33,6 +35,11 @@ using testing_support::TestApplication;
 using testing_support::TTestForm;
 using ui::Answer;
 using ui::DialogAnswerer;
+
+// The tables' rows print as their names, as GoogleTest lists them.
+template <class Row>
+requires requires(const Row& row) { std::string_view(row.name); }
+void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
 
 const std::string kTail = "\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.";
 
