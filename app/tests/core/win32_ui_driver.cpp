@@ -312,8 +312,14 @@ void press(Key key) {
     case Key::Backspace:
       tap(VK_BACK);
       break;
+    case Key::Home:
+      tap(VK_HOME);
+      break;
     case Key::End:
       tap(VK_END);
+      break;
+    case Key::Right:
+      tap(VK_RIGHT);
       break;
   }
   pump(kSettleMilliseconds);
@@ -328,6 +334,50 @@ void click(toolkit::TControl& control) {
   PostMessageW(window, WM_LBUTTONUP, 0, middle);
   pump(kSettleMilliseconds);
 }
+
+void clickOnScreen(toolkit::TControl& control) {
+  HWND window = HandleOf(toolkit::NativeOf(control));
+  RECT box{};
+  GetWindowRect(window, &box);
+  // Absolute pointer positions run from 0 to 65535 across the primary
+  // screen.
+  const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+  const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  const auto absolute = [](long position, int extent) { return static_cast<LONG>((position * 65535L) / (extent - 1)); };
+  INPUT input[3] = {};
+  for (INPUT& each : input) {
+    each.type = INPUT_MOUSE;
+    each.mi.dx = absolute((box.left + box.right) / 2, screenWidth);
+    each.mi.dy = absolute((box.top + box.bottom) / 2, screenHeight);
+  }
+  input[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  input[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
+  input[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
+  SendInput(3, input, sizeof(INPUT));
+  pump(kSettleMilliseconds);
+}
+
+void queueClick(toolkit::TControl& control) {
+  HWND window = HandleOf(toolkit::NativeOf(control));
+  RECT area{};
+  GetClientRect(window, &area);
+  const LPARAM middle = MAKELPARAM(area.right / 2, area.bottom / 2);
+  PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+  PostMessageW(window, WM_LBUTTONUP, 0, middle);
+}
+
+void movePointerOver(toolkit::TControl& control) {
+  HWND window = HandleOf(toolkit::NativeOf(control));
+  RECT area{};
+  GetClientRect(window, &area);
+  PostMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+  PostMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(area.right / 2, area.bottom / 2));
+  pump(kSettleMilliseconds);
+}
+
+void captureMouse(toolkit::TControl& control) { SetCapture(HandleOf(toolkit::NativeOf(control))); }
+
+bool mouseCaptured() { return GetCapture() != nullptr; }
 
 void requestClose(toolkit::TForm& form) { PostMessageW(HandleOf(form.native()), WM_SYSCOMMAND, SC_CLOSE, 0); }
 
@@ -347,6 +397,12 @@ void forgetLater() {
 
 void settle() { pump(kSettleMilliseconds); }
 
+bool anyDialogOpen() {
+  Found found;
+  EnumThreadWindows(GetCurrentThreadId(), findDialog, reinterpret_cast<LPARAM>(&found));
+  return found.dialog != nullptr;
+}
+
 int displayDpi(const toolkit::TForm& form) {
   return static_cast<int>(toolkit::win32::DpiOfWindow(HandleOf(form.native())));
 }
@@ -361,6 +417,50 @@ DisplaySize displaySize(const toolkit::TControl& control) {
   RECT box{};
   GetWindowRect(HandleOf(toolkit::NativeOf(control)), &box);
   return {box.right - box.left, box.bottom - box.top};
+}
+
+DisplayRect placeInWindow(const toolkit::TControl& control) {
+  HWND window = HandleOf(toolkit::NativeOf(control));
+  RECT box{};
+  GetWindowRect(window, &box);
+  MapWindowPoints(nullptr, GetAncestor(window, GA_ROOT), reinterpret_cast<POINT*>(&box), 2);
+  return {box.left, box.top, box.right - box.left, box.bottom - box.top};
+}
+
+void resize(toolkit::TForm& form, DisplaySize size) {
+  HWND window = HandleOf(form.native());
+  RECT frame{};
+  RECT client{};
+  GetWindowRect(window, &frame);
+  GetClientRect(window, &client);
+  const int width = size.width + (frame.right - frame.left) - client.right;
+  const int height = size.height + (frame.bottom - frame.top) - client.bottom;
+  SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  pump(kSettleMilliseconds);
+}
+
+bool hasNativeWindow(const toolkit::TForm& form) {
+  HWND window = HandleOf(form.native());
+  return window != nullptr && IsWindow(window) != FALSE;
+}
+
+bool shown(const toolkit::TForm& form) { return IsWindowVisible(HandleOf(form.native())) != FALSE; }
+
+bool shownNormal(const toolkit::TForm& form) {
+  HWND window = HandleOf(form.native());
+  return IsWindowVisible(window) != FALSE && IsIconic(window) == FALSE && IsZoomed(window) == FALSE;
+}
+
+bool insideWindow(const toolkit::TControl& control, const toolkit::TForm& form) {
+  return GetParent(HandleOf(toolkit::NativeOf(control))) == HandleOf(form.native());
+}
+
+SeenMemo seeMemo(toolkit::TMemo& memo) {
+  const LONG_PTR style = GetWindowLongPtrW(HandleOf(toolkit::NativeOf(memo)), GWL_STYLE);
+  // A multi-line edit without horizontal scrolling breaks its lines at its
+  // width.
+  return {(style & ES_MULTILINE) != 0 && (style & ES_AUTOHSCROLL) == 0, (style & WS_VSCROLL) != 0,
+          (style & WS_HSCROLL) != 0};
 }
 
 namespace {
@@ -467,6 +567,15 @@ std::string selectedText(toolkit::TEdit& edit) {
   return narrow(all.substr(start, end - start));
 }
 
+int caretPosition(toolkit::TEdit& edit) {
+  DWORD start = 0;
+  DWORD end = 0;
+  SendMessageW(HandleOf(toolkit::NativeOf(edit)), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+               reinterpret_cast<LPARAM>(&end));
+  // In UTF-16 units, which the tests' texts keep one to a character.
+  return static_cast<int>(end);
+}
+
 bool hasFocus(toolkit::TControl& control) { return GetFocus() == HandleOf(toolkit::NativeOf(control)); }
 
 bool anyFormVisible() {
@@ -475,6 +584,29 @@ bool anyFormVisible() {
     if (form->Visible()) return true;
   }
   return false;
+}
+
+namespace {
+
+struct ClassSearch {
+  std::wstring className;
+  bool found = false;
+};
+
+BOOL CALLBACK findClass(HWND window, LPARAM search) {
+  auto* wanted = reinterpret_cast<ClassSearch*>(search);
+  if (className(window) != wanted->className) return TRUE;
+  wanted->found = true;
+  return FALSE;
+}
+
+}  // namespace
+
+// The form windows' class is named for the form's class.
+bool formWindowExists(std::string_view formClass) {
+  ClassSearch search{widen(formClass)};
+  EnumThreadWindows(GetCurrentThreadId(), findClass, reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
 
 }  // namespace ui
