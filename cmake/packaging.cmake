@@ -81,6 +81,11 @@ set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION
 # Every package holds its copyright file and its changelog (compressed with
 # gzip -9n) in /usr/share/doc/<package>, where Debian looks for them. Only
 # the packages install them: they are left out of a plain cmake --install.
+# The changelog's newest entry is this release.
+file(STRINGS ${PROJECT_SOURCE_DIR}/resources/debian/changelog debian_changelog_top LIMIT_COUNT 1)
+if(NOT debian_changelog_top MATCHES "^kmw417 \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "resources/debian/changelog begins with '${debian_changelog_top}', not with the release ${PROJECT_VERSION}")
+endif()
 kmw417_gzip(${PROJECT_SOURCE_DIR}/resources/debian/changelog kmw417_debian_changelog kmw417_debian_changelog)
 foreach(component IN ITEMS Runtime Library Development)
   string(TOUPPER ${component} upper)

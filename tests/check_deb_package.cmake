@@ -35,8 +35,8 @@ endforeach()
 run_capture(contents dpkg-deb --contents "${deb}")
 foreach(file IN ITEMS
     ./usr/bin/kmw417
-    ./usr/share/applications/kmw417.desktop
-    ./usr/share/metainfo/io.github.kmw417.KMW417.metainfo.xml
+    ./usr/share/applications/io.github.kmw417.kmw417.desktop
+    ./usr/share/metainfo/io.github.kmw417.kmw417.metainfo.xml
     ./usr/share/icons/hicolor/256x256/apps/kmw417.png
     ./usr/share/icons/hicolor/16x16/apps/kmw417.png
     ./usr/share/man/man1/kmw417.1.gz

@@ -12,6 +12,7 @@
 #include "forexsrs/errors.h"
 #include "forexsrs/export.h"
 #include "forexsrs/numtext.h"
+#include "forexsrs/version.h"
 
 namespace forexsrs {
 
