@@ -82,6 +82,7 @@ foreach(deb IN LISTS debs)
   execute_process(COMMAND dpkg-deb --field "${deb}" Package
     OUTPUT_VARIABLE package OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
   set(unpacked "${WORK}/licence/${package}")
+  file(MAKE_DIRECTORY "${unpacked}")
   run(dpkg-deb -x "${deb}" "${unpacked}")
   set(copyright "${unpacked}/usr/share/doc/${package}/copyright")
   if(NOT EXISTS "${copyright}")
