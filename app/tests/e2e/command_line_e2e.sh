@@ -102,12 +102,14 @@ run_case "a platform Qt does not have" 1 "" \
 
 # Qt's options with their values reach Qt: the window opens on the display
 # that -display names, with DISPLAY unset, in the style -style names and
-# with the title -qwindowtitle gives it, and closes with status 0.
+# with the title -qwindowtitle gives it, and closes with status 0. What Qt
+# warns of while it starts (here the plugin that -plugin names and no one
+# has) still reaches the standard error once Qt has started.
 e2e_start_xserver
 x_display=$DISPLAY
 unset DISPLAY
 env -u WAYLAND_DISPLAY -u DISPLAY QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 \
-  "$app" -display "$x_display" -style Fusion -qwindowtitle "Title from Qt's option" >"$E2E_TMP/app.log" 2>&1 &
+  "$app" -display "$x_display" -style Fusion -qwindowtitle "Title from Qt's option" -plugin kmw417-no-such-plugin >"$E2E_TMP/app.log" 2>&1 &
 E2E_APP_PID=$!
 export DISPLAY=$x_display
 e2e_wait_window "^Title from Qt's option\$"
@@ -116,8 +118,9 @@ e2e_note "-display $x_display -style Fusion -qwindowtitle: the main window $wind
 "$send_wm_delete_window" "$window" || e2e_fail "could not send WM_DELETE_WINDOW"
 e2e_wait_exit 10
 [ "$E2E_STATUS" = 0 ] || fault "-display and -style: exit status $E2E_STATUS after closing, expected 0"
-if grep -q . "$E2E_TMP/app.log"; then
-  fault "-display and -style: the program wrote: $(cat "$E2E_TMP/app.log")"
+qt_warning='No such plugin for [a-z]+ "kmw417-no-such-plugin"'
+if ! [[ $(cat "$E2E_TMP/app.log") =~ ^${qt_warning}$ ]]; then
+  fault "-display and -style: the standard error should hold Qt's one warning /$qt_warning/, it holds: $(cat "$E2E_TMP/app.log")"
 fi
 
 # The offscreen platform needs no display at all; the program runs until it

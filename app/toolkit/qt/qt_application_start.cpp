@@ -2,11 +2,9 @@
 #include "qt_application_start.h"
 
 #include <QApplication>
-#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -136,20 +134,13 @@ std::vector<std::string> namedPlatforms(int argc, char** argv, std::string& disp
   return names;
 }
 
-// Copies everything written to `from` to `to`.
-void replay(int from, int to) {
-  if (lseek(from, 0, SEEK_SET) < 0) return;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t count = read(from, buffer, sizeof buffer);
-    if (count <= 0) return;
-    ssize_t written = 0;
-    while (written < count) {
-      const ssize_t step = write(to, buffer + written, static_cast<std::size_t>(count - written));
-      if (step <= 0) return;
-      written += step;
-    }
-  }
+// Copies what the file holds to the standard error.
+void replay(std::FILE* held) {
+  std::rewind(held);
+  std::string text;
+  for (int c = std::fgetc(held); c != EOF; c = std::fgetc(held)) text += static_cast<char>(c);
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
 }
 
 }  // namespace
@@ -178,7 +169,7 @@ std::unique_ptr<QApplication> StartQApplication(int& argc, char** argv) {
   if (state.savedStandardError >= 0) {
     std::fflush(stderr);
     dup2(state.savedStandardError, STDERR_FILENO);
-    replay(fileno(held), STDERR_FILENO);
+    replay(held);
     close(state.savedStandardError);
   }
   if (held != nullptr) std::fclose(held);
