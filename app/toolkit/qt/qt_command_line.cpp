@@ -28,7 +28,7 @@ constexpr std::array kOptions{
     QtOption{"style", "STYLE", true, "the widget style, such as Fusion"},
     QtOption{"stylesheet", "FILE", true, "a Qt style sheet for the widgets"},
     QtOption{"widgetcount", "", false, "reports the number of widgets left at the end"},
-    QtOption{"qmljsdebugger", "port:PORT[,block]", true, "the QML debugger's settings (only with \"=\")"},
+    QtOption{"qmljsdebugger", "port:PORT", true, "the QML debugger's port, \",block\" to wait for it"},
     QtOption{"display", "DISPLAY", false, "the X display, instead of DISPLAY (X11)"},
     QtOption{"geometry", "GEOMETRY", false, "the same as -qwindowgeometry (X11)"},
     QtOption{"title", "TITLE", false, "the same as -qwindowtitle (X11)"},
