@@ -122,10 +122,15 @@ if(TARGET kmw417)
 
   if(UNIX AND NOT APPLE)
     set(kmw417_resources "${PROJECT_SOURCE_DIR}/resources")
-    install(FILES ${kmw417_resources}/kmw417.desktop
+    install(FILES ${kmw417_resources}/io.github.kmw417.kmw417.desktop
       DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
       COMPONENT Runtime)
-    install(FILES ${kmw417_resources}/io.github.kmw417.KMW417.metainfo.xml
+    # The release in the metainfo and the manual page's header is the
+    # project's version.
+    configure_file(${kmw417_resources}/io.github.kmw417.kmw417.metainfo.xml.in
+      ${CMAKE_CURRENT_BINARY_DIR}/io.github.kmw417.kmw417.metainfo.xml @ONLY)
+    configure_file(${kmw417_resources}/kmw417.1.in ${CMAKE_CURRENT_BINARY_DIR}/kmw417.1 @ONLY)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/io.github.kmw417.kmw417.metainfo.xml
       DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
       COMPONENT Runtime)
     if(NOT DEFINED KMW417_ICON_SIZES)
@@ -141,7 +146,7 @@ if(TARGET kmw417)
     install(FILES ${kmw417_resources}/kmw417.svg
       DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
       COMPONENT Runtime)
-    kmw417_gzip(${kmw417_resources}/kmw417.1 kmw417_manual_page kmw417_manual_page)
+    kmw417_gzip(${CMAKE_CURRENT_BINARY_DIR}/kmw417.1 kmw417_manual_page kmw417_manual_page)
     install(FILES ${kmw417_manual_page}
       DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
       COMPONENT Runtime)

@@ -78,6 +78,19 @@ set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION
   "ForExSRs exchange-rate library: development files\nHeaders, the library for linking, a CMake package (find_package(ForExSRs),\ntarget ForExSRs::forexsrs) and a pkg-config file (forexsrs).")
 
+# The changelogs' newest entries are this release.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/resources/debian/changelog)
+file(READ ${PROJECT_SOURCE_DIR}/CHANGELOG.md changelog_text)
+string(REPLACE "." "\\." version_pattern "${PROJECT_VERSION}")
+if(NOT changelog_text MATCHES "\n## \\[${version_pattern}\\] - [0-9]+-[0-9]+-[0-9]+\n")
+  message(FATAL_ERROR "CHANGELOG.md has no entry '## [${PROJECT_VERSION}] - <date>' for this release")
+endif()
+file(STRINGS ${PROJECT_SOURCE_DIR}/resources/debian/changelog debian_changelog_top LIMIT_COUNT 1)
+if(NOT debian_changelog_top MATCHES "^kmw417 \\(${version_pattern}\\) ")
+  message(FATAL_ERROR "resources/debian/changelog begins with '${debian_changelog_top}', not with the release ${PROJECT_VERSION}")
+endif()
+
 # Every package holds its copyright file and its changelog (compressed with
 # gzip -9n) in /usr/share/doc/<package>, where Debian looks for them. Only
 # the packages install them: they are left out of a plain cmake --install.

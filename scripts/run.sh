@@ -6,6 +6,7 @@
 # working all the same: it starts kmw417 on a virtual X server (Xvfb), types
 # an amount into it, saves a screenshot, closes the window the way a window
 # manager would, and reports the program's exit status.
+# JOBS sets the number of parallel build jobs (default: all processors).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -16,7 +17,7 @@ scripts/deps.sh run
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DBUILD_TESTING=OFF -DKMW417_BUILD_BENCHMARKS=OFF
-cmake --build "$build" --target kmw417 -j "$(nproc)"
+cmake --build "$build" --target kmw417 -j "${JOBS:-$(nproc)}"
 app=$(find "$build" -type f -name kmw417 -perm -u+x -print -quit)
 [ -n "$app" ] || { echo "run.sh: the build made no kmw417 executable" >&2; exit 1; }
 

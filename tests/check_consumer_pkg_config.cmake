@@ -2,7 +2,7 @@
 # Builds the consumer program with nothing but the compiler and the flags
 # that pkg-config gives for the installed forexsrs.pc, then runs it.
 #   cmake -DPREFIX=... -DPCDIR=... -DWORK=... -DCONSUMER_DIR=... -DCXX=...
-#         -DEXPECT_STATIC=ON|OFF -DSANITIZE=... -P check_consumer_pkg_config.cmake
+#         -DEXPECT_STATIC=ON|OFF -DSANITIZE=... -DVERSION=... -P check_consumer_pkg_config.cmake
 
 include(${CMAKE_CURRENT_LIST_DIR}/test_helpers.cmake)
 
@@ -44,3 +44,4 @@ if(NOT EXPECT_STATIC)
 endif()
 run_capture(output "${program}")
 expect_conversion("${output}")
+expect_version("${output}" "${VERSION}")

@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
 # Builds the Debian packages with CPack, checks the program's package (its
 # files and declared run-time dependencies), unpacks it into a scratch root
-# with dpkg-deb -x and runs the unpacked kmw417 under Xvfb until its main
-# window shows.
+# with dpkg-deb -x, runs the unpacked kmw417 --help without a display and
+# then kmw417 under Xvfb until its main window shows.
 #   cmake -DBUILD_DIR=... -DCONFIG=... -DWORK=... -DWITH_APP=ON|OFF -DCPACK=...
 #         -DSHOW_WINDOW=.../show_window.sh -P check_deb_package.cmake
 
@@ -35,8 +35,8 @@ endforeach()
 run_capture(contents dpkg-deb --contents "${deb}")
 foreach(file IN ITEMS
     ./usr/bin/kmw417
-    ./usr/share/applications/kmw417.desktop
-    ./usr/share/metainfo/io.github.kmw417.KMW417.metainfo.xml
+    ./usr/share/applications/io.github.kmw417.kmw417.desktop
+    ./usr/share/metainfo/io.github.kmw417.kmw417.metainfo.xml
     ./usr/share/icons/hicolor/256x256/apps/kmw417.png
     ./usr/share/icons/hicolor/16x16/apps/kmw417.png
     ./usr/share/man/man1/kmw417.1.gz
@@ -65,4 +65,13 @@ foreach(library_deb IN LISTS library_debs)
   endif()
   run(dpkg-deb -x "${library_deb}" "${root}")
 endforeach()
+# The installed program answers --help on a terminal without a display.
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=QT_QPA_PLATFORM
+          --unset=XDG_SESSION_TYPE "${root}/usr/bin/kmw417" --help
+  RESULT_VARIABLE status OUTPUT_VARIABLE help ERROR_VARIABLE help_errors)
+if(NOT status EQUAL 0 OR NOT help MATCHES "^Usage: kmw417 " OR NOT help_errors STREQUAL "")
+  message(FATAL_ERROR "the packaged kmw417 --help without a display: status ${status}\n${help}${help_errors}")
+endif()
+message(STATUS "the packaged kmw417 --help: status 0, usage on standard output")
 run(bash "${SHOW_WINDOW}" "${root}/usr/bin/kmw417" "KMW417, Units")

@@ -23,6 +23,7 @@ set(expected
   "${INCLUDEDIR}/forexsrs/export.h"
   "${INCLUDEDIR}/forexsrs/forexsrs.h"
   "${INCLUDEDIR}/forexsrs/numtext.h"
+  "${INCLUDEDIR}/forexsrs/version.h"
   "${LIBDIR}/${LIBRARY_FILE}"
   "${LIBDIR}/cmake/ForExSRs/ForExSRsConfig.cmake"
   "${LIBDIR}/cmake/ForExSRs/ForExSRsConfigVersion.cmake"
@@ -34,8 +35,8 @@ endif()
 if(WITH_APP)
   list(APPEND expected
     "${BINDIR}/kmw417"
-    "${DATADIR}/applications/kmw417.desktop"
-    "${DATADIR}/metainfo/io.github.kmw417.KMW417.metainfo.xml"
+    "${DATADIR}/applications/io.github.kmw417.kmw417.desktop"
+    "${DATADIR}/metainfo/io.github.kmw417.kmw417.metainfo.xml"
     "${DATADIR}/icons/hicolor/scalable/apps/kmw417.svg"
     "${MANDIR}/man1/kmw417.1.gz")
   string(REPLACE "," ";" sizes "${ICON_SIZES}")

@@ -75,6 +75,32 @@ if(faults)
   message(FATAL_ERROR "lintian found:\n  ${text}")
 endif()
 
+# Every package carries the licence: its copyright file in the
+# machine-readable format, with the MIT licence for the project's files and
+# the licence's full text.
+foreach(deb IN LISTS debs)
+  execute_process(COMMAND dpkg-deb --field "${deb}" Package
+    OUTPUT_VARIABLE package OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  set(unpacked "${WORK}/licence/${package}")
+  file(MAKE_DIRECTORY "${unpacked}")
+  run(dpkg-deb -x "${deb}" "${unpacked}")
+  set(copyright "${unpacked}/usr/share/doc/${package}/copyright")
+  if(NOT EXISTS "${copyright}")
+    message(FATAL_ERROR "${package} has no /usr/share/doc/${package}/copyright")
+  endif()
+  file(READ "${copyright}" text)
+  foreach(needed IN ITEMS
+      "^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+      "\nFiles: \\*\nCopyright: [^\n]*The KMW417 authors\nLicense: MIT\n"
+      "\nLicense: MIT\n Permission is hereby granted, free of charge,"
+      "WITHOUT WARRANTY OF ANY KIND")
+    if(NOT text MATCHES "${needed}")
+      message(FATAL_ERROR "the copyright file of ${package} lacks the MIT licence (no match for ${needed}):\n${text}")
+    endif()
+  endforeach()
+  message(STATUS "${package}: copyright file with License: MIT")
+endforeach()
+
 # lintian has no check of the stack protector: in a hardened build the
 # program must call the protector's failure handler.
 if(HARDENED)

@@ -53,3 +53,12 @@ function(expect_conversion output)
     message(FATAL_ERROR "the consumer printed no conversion of 100 to 150.15015015015:\n${output}")
   endif()
 endfunction()
+
+# expect_version(<output> <version>): the consumer program's line with the
+# release that the library's version.h gives, as text and as numbers.
+function(expect_version output version)
+  string(REPLACE "." "\\." pattern "${version}")
+  if(NOT output MATCHES "ForExSRs ${pattern} \\(${pattern}\\)\n")
+    message(FATAL_ERROR "the consumer printed no ForExSRs ${version} from version.h:\n${output}")
+  endif()
+endfunction()

@@ -5,8 +5,6 @@
 // decoded from the locale's codeset, and the decoded text given as UTF-16
 // code units and in Windows-1252, the two forms the separator rules take.
 
-#ifndef _WIN32
-
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,5 +24,3 @@ std::u16string toUtf16(std::u32string_view text);
 std::string toWindows1252(std::u32string_view text);
 
 }  // namespace forexsrs::detail
-
-#endif

@@ -3,8 +3,6 @@
 // symbols of the calling thread's locale, set to the user's default locale,
 // with the user's own changes to them included.
 
-#ifdef _WIN32
-
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -64,5 +62,3 @@ RegionalSettingsSource& SystemRegionalSettings() {
 }
 
 }  // namespace forexsrs
-
-#endif

@@ -5,6 +5,7 @@
 // wrong shows up as a failed build or a wrong answer.
 
 #include <forexsrs/forexsrs.h>
+#include <forexsrs/version.h>
 
 #include <cstdlib>
 #include <iostream>
@@ -35,6 +36,13 @@ int main() {
     std::cerr << "Extended compares wrongly\n";
     return EXIT_FAILURE;
   }
+  // The release the headers were made for, in both of its forms; the test
+  // compares them with the project's version.
+  std::cout << "ForExSRs " << FOREXSRS_VERSION_STRING << " (" << FOREXSRS_VERSION_MAJOR << '.' << FOREXSRS_VERSION_MINOR
+            << '.' << FOREXSRS_VERSION_PATCH << ")\n";
+#if FOREXSRS_VERSION < 10000
+#error "FOREXSRS_VERSION does not say 1.0.0 or later"
+#endif
   const std::string usd = forexsrs::sCalcUSD("100");
   std::cout << "sCalcUSD(\"100\") at 0.666 = " << usd << "\n";
   const std::string expected = "150.15015015015";

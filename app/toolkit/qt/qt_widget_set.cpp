@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "qt_application_start.h"
+#include "qt_command_line.h"
 #include "qt_controls.h"
 #include "qt_cursor_blink.h"
 #include "qt_dialogs.h"
@@ -85,13 +87,13 @@ QtWidgetSet::~QtWidgetSet() {
 void QtWidgetSet::initialize(std::string_view title, ProgramEvents& events) {
   if (QCoreApplication::instance() == nullptr) {
     if (argc_ == nullptr) throw std::logic_error("the Qt widget set needs the program's arguments to start Qt");
-    ownQApplication_ = std::make_unique<QApplication>(*argc_, argv_);
+    ownQApplication_ = StartQApplication(*argc_, argv_);
   }
   // The title names the taskbar entry: Qt takes the application name for
   // the window class, and the desktop file name for the desktop entry.
   const QString name = fromUtf8(title);
   QCoreApplication::setApplicationName(name);
-  QGuiApplication::setDesktopFileName(name);
+  QGuiApplication::setDesktopFileName(ProgramDesktopId().empty() ? name : fromUtf8(ProgramDesktopId()));
   // Only closing the main window ends the loop, never the last window that
   // happens to close (such as a dialog shown before the main window).
   QGuiApplication::setQuitOnLastWindowClosed(false);

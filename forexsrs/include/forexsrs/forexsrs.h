@@ -2,8 +2,10 @@
 #pragma once
 
 // Exchange-rate services: one stored rate, the conversion of an amount text
-// into US dollars, a small error-code protocol, the version and a two-text
-// demonstration record. All of it is meant for one thread.
+// into US dollars, a small error-code protocol, the version text and a
+// two-text demonstration record. All of it is meant for one thread: the
+// rate is one process-wide value, without locking. The errors raised are
+// those of errors.h, all derived from forexsrs::Exception.
 
 #include <cstdint>
 #include <string>
@@ -12,37 +14,69 @@
 #include "forexsrs/errors.h"
 #include "forexsrs/export.h"
 #include "forexsrs/numtext.h"
+#include "forexsrs/version.h"
 
 namespace forexsrs {
 
+// The record sCalcDollarsAndEuros returns: two texts, sDollars then sEuros,
+// both empty in a new record. Assigning or returning it copies both texts.
 struct TFXudrTwoStrings {
   std::string sDollars;
   std::string sEuros;
 };
 
-// The highest error code in use: 1.
+// Error codes are bytes; 0 means no error and 1 a zero rate (InitForEx is the
+// only function that returns one). The codes in use run from 0 to
+// bHighestUsedErrorCode(), which is always 1. Raises nothing.
 FOREXSRS_EXPORT std::uint8_t bHighestUsedErrorCode();
 
-// The short (boShortVersion) or long text of any error code; codes 2 to 255
-// share one pair of texts.
+// The texts of any error code, the short one when boShortVersion is true,
+// else the long one:
+//   0         "NoErr"
+//             "No error seen during subroutine call"
+//   1         "Exch rate=zero not allowed."
+//             "Setting exchange rate to zero not possible because divisions
+//             by zero would arise."
+//   2 to 255  "Unrecognized err"
+//             "The coding of the sub-unit needs revision to handle an
+//             as-yet un-provided for error code."
+// (each long text is one line, broken here only to fit). Raises nothing.
 FOREXSRS_EXPORT std::string sInterpErrCode(std::uint8_t bWhatCode, bool boShortVersion);
 
-// The library's version text, "16 May 16".
+// The library's version text, always "16 May 16": part of the library's
+// interface, it stays the same from release to release. The release itself
+// is FOREXSRS_VERSION_STRING (forexsrs/version.h). Raises nothing.
 FOREXSRS_EXPORT std::string sVerForExSRs();
 
-// Stores the rate, bit for bit, and marks the library initialised. Returns 1
-// when the rate is zero (either sign; the zero rate is stored all the same),
+// Stores the exchange rate, bit for bit, and marks the library initialised;
+// each later call replaces the rate. Returns 1 when the rate is zero (+0 or
+// -0; the zero rate is stored and the library counts as initialised all the
+// same, so that a later sCalcUSD of a non-zero amount raises EDivByZero),
 // else 0. A NaN rate cannot be compared with zero: it raises EInvalidOp and
 // leaves the stored rate and the initialised mark as they were.
 FOREXSRS_EXPORT std::uint8_t InitForEx(double rTmp);
 
-// The amount in `sTmp` divided by the rate, as FloatToStr writes it;
-// "Cannot convert" for a text that is no number or an amount beyond the
-// double range; a fixed warning text before InitForEx has run. Raises
-// EOverflow, EDivByZero or EInvalidOp when the division faults.
+// The amount in `sTmp` divided by the stored rate, as text. The amount is
+// read as StrToFloat reads it, with DefaultFormatSettings (numtext.h), and
+// rounded to the nearest double; the quotient is formed with a 64-bit
+// significand, rounded to a double and written by FloatToStr. Before the
+// first InitForEx it returns, whatever `sTmp` holds, the 52 characters
+//   "sCalcUSD called before" CR "IniForEx called." CR "Not allowed."
+// where CR is a carriage return ('\r', with no line feed). It returns
+// "Cannot convert" for a text that StrToFloat refuses and for an amount
+// that is finite but beyond the double range (such as 1e400). An infinity
+// or NaN that the text names passes through: "Inf" gives "+Inf", "Nan"
+// gives "Nan". It raises only when the division faults, each time with the
+// library's state untouched:
+//   EOverflow   the quotient is beyond the double range (1.5e308 at 0.666)
+//   EDivByZero  a finite non-zero amount and a zero rate
+//   EInvalidOp  a zero amount and a zero rate
+// Example: after InitForEx(0.666) with "." as the decimal separator, "100"
+// gives "150.15015015015" and "0.666" gives "1".
 FOREXSRS_EXPORT std::string sCalcUSD(std::string_view sTmp);
 
-// A fresh record holding "100" and "85".
+// A fresh record with sDollars "100" and sEuros "85", whatever the rate and
+// also before InitForEx. Raises nothing.
 FOREXSRS_EXPORT TFXudrTwoStrings sCalcDollarsAndEuros();
 
 }  // namespace forexsrs

@@ -14,13 +14,16 @@
 
 namespace forexsrs {
 
+// The two symbols of a number format. Either may be any byte, code 0
+// included (what an empty regional setting gives).
 struct TFormatSettings {
   char DecimalSeparator = '.';
   char ThousandSeparator = ',';
 };
 
-// The process-wide separators that StrToFloat and FloatToStr use. Written
-// only by LoadSeparators and ReloadSeparators.
+// The process-wide separators that StrToFloat, FloatToStr and sCalcUSD use:
+// "." and "," until LoadSeparators runs. Written only by LoadSeparators and
+// ReloadSeparators; read and written without locking, from one thread.
 FOREXSRS_EXPORT extern TFormatSettings DefaultFormatSettings;
 
 // A value of the 80-bit extended format: a sign, a 15-bit exponent biased by
@@ -64,21 +67,46 @@ class Extended {
 
 // Reads `text` with the separators of `settings`. Returns false for a text
 // that is no number; `value` is then not meaningful. Never throws.
+//
+// The text counts up to its first NUL. It is refused when it holds the
+// thousands separator anywhere (unless that equals the decimal separator),
+// or a "." while the decimal separator is another character; the first
+// decimal separator stands for the point. Bytes 0 to 32 are trimmed from both
+// ends, and at most 255 characters may remain. What remains is an optional
+// "+" or "-", then either "Inf" or "Nan" in any case (an infinity, a quiet
+// NaN), or digits with at most one point and an optional exponent ("E" or
+// "e", then a sign, digits or both; "5e+" reads as 5). There are no thousands
+// groups, no blanks inside and no hexadecimal form; "", "-", "1..2" and "1e"
+// are refused, while ".", "e5" and "-0" read as zeros with their sign. The
+// value is rounded once to the nearest 80-bit value, ties to even, from at
+// most 28 significant digits (more are rounded half to even first); beyond
+// the 80-bit range it is an infinity, below it a denormal or a zero.
 FOREXSRS_EXPORT bool TextToFloat(std::string_view text, Extended& value, const TFormatSettings& settings);
 
-// Reads `text` with DefaultFormatSettings; raises EConvertError for a text
-// that is no number.
+// Reads `text` as TextToFloat does, with DefaultFormatSettings. Raises
+// EConvertError for a text that is no number, with the message
+// SInvalidFloat(text) (errors.h), e.g. "\"12a\" is an invalid float"; it
+// raises nothing else.
 FOREXSRS_EXPORT Extended StrToFloat(std::string_view text);
 
 // The double nearest to `value` (ties to even); a value beyond the double
 // range gives an infinity, one below it a subnormal or a zero.
 FOREXSRS_EXPORT double ExtendedToDouble(const Extended& value) noexcept;
 
-// Writes `value` in general format with 15 significant digits.
+// Writes `value` in general format with 15 significant digits, with the
+// decimal separator of DefaultFormatSettings or of `settings`, and never
+// raises. The magnitude is rounded to 17 significant digits (ties to even)
+// and then to 15 (a 16th digit of 5 or more rounds up); trailing zeros are
+// dropped. Fixed form for decimal exponents -5 to 14 ("150.15015015015",
+// "0.000015015015015015", "1000"), else scientific ("1.5015015015015E-6",
+// "1E15", "1.79769313486232E308"). "-" leads a negative value; there is no
+// grouping and no "+" but in "+Inf". Both zeros give "0", the infinities
+// "+Inf" and "-Inf", every NaN "Nan".
 FOREXSRS_EXPORT std::string FloatToStr(double value);
 FOREXSRS_EXPORT std::string FloatToStr(double value, const TFormatSettings& settings);
 
-// Writes `value` as plain decimal digits, with "-" when negative.
+// Writes `value` as plain decimal digits, with "-" when negative: no
+// padding, no grouping, no separator ("-2147483648", "0"). Never raises.
 FOREXSRS_EXPORT std::string IntToStr(std::int32_t value);
 
 // Where the user's decimal and grouping symbols come from.
@@ -100,18 +128,26 @@ class FOREXSRS_EXPORT RegionalSettingsSource {
   virtual std::optional<std::string> narrowText(SeparatorItem item) = 0;
 };
 
-// The source of this system: the locale the environment names for numbers
-// on POSIX systems, the user's regional settings on Windows.
+// The source of this system: on POSIX systems the locale that LC_ALL, else
+// LC_NUMERIC, else LANG names (the first one set and not empty; "C" when
+// none is or when the named locale is not installed), opened when the
+// separators are first loaded; on Windows the user's regional settings.
 FOREXSRS_EXPORT RegionalSettingsSource& SystemRegionalSettings();
 
-// Start-up loading: the first code unit of the wide form when it is ASCII,
-// else a substitute for a few single non-ASCII symbols, else the defaults
-// "." and ",".
+// Start-up loading, into `settings` or DefaultFormatSettings from
+// SystemRegionalSettings(): for each separator the first UTF-16 code unit of
+// the setting when it is ASCII (an empty setting gives code 0); else, for a
+// setting of one character, its ASCII stand-in (the no-break, en, em, thin
+// and narrow no-break spaces a space; U+00B7 "."; U+02D9, U+066C and U+2396
+// "'"; U+066B ","; U+2014 "-"); else the default, "." or ",". Never raises.
 FOREXSRS_EXPORT void LoadSeparators(RegionalSettingsSource& source, TFormatSettings& settings);
 FOREXSRS_EXPORT void LoadSeparators();
 
-// Reloading after a settings change: the first byte of the 8-bit form, or
-// the defaults when it cannot be read.
+// Reloading after a settings change, from the same locale: for each
+// separator the first byte of the setting's 8-bit form (the system's code
+// page on Windows, Windows-1252 on POSIX systems, where a character it lacks
+// reads as "?"), whatever its value; the default, "." or ",", when the
+// setting cannot be read. Never raises.
 FOREXSRS_EXPORT void ReloadSeparators(RegionalSettingsSource& source, TFormatSettings& settings);
 FOREXSRS_EXPORT void ReloadSeparators();
 
