@@ -50,6 +50,9 @@ TEST_F(QtWidgetSet, TheTitleIsTheApplicationName) {
 struct SettingsEvent {
   const char* name;
   QEvent::Type type;
+  // Sent to the form's QWindow, as Qt sends a theme change, rather than to
+  // the form.
+  bool toItsQWindow = false;
 };
 
 class QtSettingsEvent : public QtWidgetSet, public ::testing::WithParamInterface<SettingsEvent> {};
@@ -60,13 +63,16 @@ TEST_P(QtSettingsEvent, RunsTheActionOnce) {
   TTestForm* form = testing_support::showTestForm(*app_);
   EXPECT_EQ(app_->settingsChanges, 0);
   QEvent notification(GetParam().type);
-  QCoreApplication::sendEvent(qt(form), &notification);
+  QObject* receiver = GetParam().toItsQWindow ? static_cast<QObject*>(qt(form)->windowHandle()) : qt(form);
+  ASSERT_NE(receiver, nullptr);
+  QCoreApplication::sendEvent(receiver, &notification);
   EXPECT_EQ(app_->settingsChanges, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Events, QtSettingsEvent,
                          ::testing::Values(SettingsEvent{"Locale", QEvent::LocaleChange},
                                            SettingsEvent{"Theme", QEvent::ThemeChange},
+                                           SettingsEvent{"ThemeToItsQWindow", QEvent::ThemeChange, true},
                                            SettingsEvent{"Palette", QEvent::PaletteChange},
                                            SettingsEvent{"ApplicationPalette", QEvent::ApplicationPaletteChange},
                                            SettingsEvent{"Font", QEvent::FontChange},

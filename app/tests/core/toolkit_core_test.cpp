@@ -997,8 +997,29 @@ TEST_F(ToolkitCore, AnErrorInTheSettingsActionIsReported) {
   app_->onSettingsChange = [] { raise("settings unreadable"); };
   DialogAnswerer answerer({Answer::ClickOk});
   ui::notifySettingsChange(*form);
+  ui::settle();
   ASSERT_EQ(answerer.seen.size(), std::size_t{1});
   EXPECT_EQ(answerer.seen[0].text, "settings unreadable." + kTail);
+  // OK abandons the action once: it does not run again, and the program
+  // goes on.
+  EXPECT_EQ(app_->settingsChanges, 1);
+  EXPECT_FALSE(app_->endedWith.has_value());
+}
+
+// Showing and closing the toolkit's own dialogs, of either kind, is no
+// change of settings.
+TEST_F(ToolkitCore, DialogsAloneRunNoSettingsAction) {
+  TTestForm* form = shownForm();
+  form->failInClick = [] {
+    toolkit::ShowMessage("shown");
+    raise("boom");
+  };
+  DialogAnswerer answerer({Answer::ClickOk, Answer::ClickOk});
+  ui::click(*form->buAction);
+  ui::settle();
+  ASSERT_EQ(answerer.seen.size(), std::size_t{2});
+  EXPECT_EQ(app_->settingsChanges, 0);
+  EXPECT_FALSE(app_->endedWith.has_value());
 }
 
 TEST_F(ToolkitCore, ASettingsChangeWhileAHandlerWaitsTakesEffectAfterIt) {

@@ -49,16 +49,21 @@ bool isSettingsChange(QEvent::Type type) {
   }
 }
 
+// Only the program's own windows count. Any widget without a parent is a
+// window to Qt, even one just being built, such as each button a message box
+// adds before it takes the button in; building it sends it a palette change
+// that no setting caused. A form's QWindow is left out as well: Qt hands on
+// what it hears to the form itself.
 bool isProgramWindow(const QObject* object) {
-  if (object->isWindowType()) return true;
-  return object->isWidgetType() && static_cast<const QWidget*>(object)->isWindow();
+  return object->isWidgetType() && isFormWindow(static_cast<const QWidget*>(object));
 }
 
 }  // namespace
 
 // Tells the program whenever one of its windows hears that system settings
 // changed, whatever the setting. Qt turns the desktop's notifications into
-// these events; nothing is polled.
+// these events; nothing is polled. The toolkit's own dialogs hear them too,
+// and are left out: a dialog on show would otherwise report a change.
 class QtWidgetSet::SettingsWatch : public QObject {
  public:
   explicit SettingsWatch(ProgramEvents& events) : events_(events) {}
