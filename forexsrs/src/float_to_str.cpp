@@ -34,18 +34,8 @@ void writeDigits(std::uint64_t value, char* end, int count) noexcept {
   if (count == 1) *--end = static_cast<char>('0' + value);
 }
 
-// Eight characters as one word, the first in the lowest byte, on any byte
-// order, and back.
-std::uint64_t load64(const char* p) noexcept {
-  std::uint64_t word = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(&word, p, sizeof word);
-  } else {
-    for (int i = 7; i >= 0; --i) word = (word << 8) | static_cast<unsigned char>(p[i]);
-  }
-  return word;
-}
-
+// Eight characters from one word, the first from the lowest byte, on any
+// byte order.
 void store64(char* p, std::uint64_t word) noexcept {
   if constexpr (std::endian::native == std::endian::little) {
     std::memcpy(p, &word, sizeof word);
@@ -69,13 +59,31 @@ std::uint64_t eightDigitCharacters(std::uint64_t value) noexcept {
   return digits + 0x3030303030303030;
 }
 
-// The digits up to the last that is not '0' among the 16 at `digits` (whose
-// first is not '0'): the bytes that differ from '0', counted from the end by
-// the leading zeros of each word, without a loop over the digits.
-int significantCount(const char* digits) noexcept {
-  constexpr std::uint64_t kZeros = 0x3030303030303030;
-  const std::uint64_t first = load64(digits) ^ kZeros, second = load64(digits + 8) ^ kZeros;
-  return second != 0 ? 16 - std::countl_zero(second) / 8 : 8 - std::countl_zero(first) / 8;
+constexpr std::uint64_t kZeroCharacters = 0x3030303030303030;
+
+// The sixteen characters (low:high) with `separator` put in after the first
+// `k` (1 <= k <= 15) and the rest moved one place on, the last dropped;
+// stored as two words at `out`. Masks and shifts, not a loop or a choice.
+void storeWithSeparator(char* out, std::uint64_t low, std::uint64_t high, int k, char separator) noexcept {
+  const auto bits = static_cast<unsigned>(8 * (k & 7));
+  const bool inLow = k < 8;
+  const std::uint64_t keepLow = inLow ? (std::uint64_t{1} << bits) - 1 : ~std::uint64_t{0};
+  const std::uint64_t keepHigh = inLow ? 0 : (std::uint64_t{1} << bits) - 1;
+  const std::uint64_t movedLow = low & ~keepLow, movedHigh = high & ~keepHigh;
+  const std::uint64_t mark = std::uint64_t{static_cast<unsigned char>(separator)} << bits;
+  store64(out, (low & keepLow) | (movedLow << 8) | (inLow ? mark : 0));
+  store64(out + 8, (high & keepHigh) | (movedHigh << 8) | (movedLow >> 56) | (inLow ? 0 : mark));
+}
+
+// The count of the fifteen digits up to the last that is not '0', from the
+// two words of characters "0" and the digits: the bytes that differ from
+// '0', counted from the end by the leading zeros of each word, without a
+// loop over the digits and without reading back what was just stored.
+int significantCount(std::uint64_t first, std::uint64_t second) noexcept {
+  first ^= kZeroCharacters;
+  second ^= kZeroCharacters;
+  // first != 0: its second character is the first digit, never '0'.
+  return second != 0 ? 15 - std::countl_zero(second) / 8 : 7 - std::countl_zero(first) / 8;
 }
 
 }  // namespace
@@ -112,25 +120,23 @@ char* writeFloatText(double value, char separator, char* out) noexcept {
     ++exponent;
   }
 
-  // The 15 digits and a '0' after them; the trailing zeros are dropped by
-  // counting them. Every copy below is of a fixed 16 bytes, whatever the
-  // count, into room the caller's buffer keeps for it.
-  // The digits are written as sixteen with a leading '0', so that they
-  // start at buffer[1].
-  char buffer[kFloatTextRoom];
-  std::memset(buffer + 16, '0', 16);
-  store64(buffer, eightDigitCharacters(digits / 100'000'000));
-  store64(buffer + 8, eightDigitCharacters(digits % 100'000'000));
-  const char* const significant = buffer + 1;
-  const int count = significantCount(significant);
+  // The 15 digits, as sixteen characters with a leading '0' in two words,
+  // then in `digitsLow` and `digitsHigh` the fifteen and a '0' after them.
+  // They stay in registers: reading back bytes just stored at another
+  // offset would wait for the stores. The trailing zeros are dropped by
+  // counting them; every text below is stored in whole words, into room the
+  // caller's buffer keeps past its end.
+  const std::uint64_t first = eightDigitCharacters(digits / 100'000'000);
+  const std::uint64_t second = eightDigitCharacters(digits % 100'000'000);
+  const int count = significantCount(first, second);
+  const std::uint64_t digitsLow = (first >> 8) | (second << 56);
+  const std::uint64_t digitsHigh = (second >> 8) | (std::uint64_t{'0'} << 56);
 
   // Without a branch: the sign is a coin toss for a run of amounts.
   *out = '-';
   out += negative ? 1 : 0;
   if (exponent >= 15 || exponent <= -6) {
-    out[0] = significant[0];
-    out[1] = separator;
-    std::memcpy(out + 2, significant + 1, 16);
+    storeWithSeparator(out, digitsLow, digitsHigh, 1, separator);
     out += count > 1 ? count + 1 : 1;
     *out++ = 'E';
     if (exponent < 0) *out++ = '-';
@@ -140,21 +146,21 @@ char* writeFloatText(double value, char separator, char* out) noexcept {
     return out + width;
   }
   if (exponent >= 0) {
+    // The digits after `count` are zeros already.
     const int integerDigits = exponent + 1;
-    std::memcpy(out, significant, 16);
     if (count <= integerDigits) {
-      std::memset(out + count, '0', 16);
+      store64(out, digitsLow);
+      store64(out + 8, digitsHigh);
       return out + integerDigits;
     }
-    out[integerDigits] = separator;
-    std::memcpy(out + integerDigits + 1, significant + integerDigits, 16);
+    storeWithSeparator(out, digitsLow, digitsHigh, integerDigits, separator);
     return out + count + 1;
   }
   const int zeros = -exponent - 1;  // 0 to 4
-  out[0] = '0';
+  store64(out, kZeroCharacters);
   out[1] = separator;
-  std::memset(out + 2, '0', 8);
-  std::memcpy(out + 2 + zeros, significant, 16);
+  store64(out + 2 + zeros, digitsLow);
+  store64(out + 10 + zeros, digitsHigh);
   return out + 2 + zeros + count;
 }
 
