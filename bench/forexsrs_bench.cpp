@@ -211,9 +211,11 @@ void partReading(benchmark::State& state, const std::vector<std::string>* texts)
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts->size()));
 }
 
+// By the rate made ready once, as sCalcUSD divides.
 void partQuotient(benchmark::State& state, const std::vector<double>* amounts) {
+  const forexsrs::detail::Divisor rate = forexsrs::detail::prepareDivisor(kRate);
   for (auto _ : state) {
-    for (double amount : *amounts) benchmark::DoNotOptimize(forexsrs::detail::extendedQuotient(amount, kRate));
+    for (double amount : *amounts) benchmark::DoNotOptimize(forexsrs::detail::extendedQuotient(amount, rate));
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(amounts->size()));
 }
