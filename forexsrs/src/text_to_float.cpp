@@ -340,11 +340,13 @@ FOREXSRS_OUT_OF_LINE Scanned scanAnyText(std::string_view text, const TFormatSet
 // beyond the format's range; an exact 128-bit product; the table product
 // with its error bound (byTable); the exact big-integer reading.
 bool TextToFloat(std::string_view text, Extended& value, const TFormatSettings& settings) {
-  DecimalNumber number;
-  if (scanShortAmount(text, settings.DecimalSeparator, settings.ThousandSeparator, number)) {
-    value = detail::decimalToExtended(number);
+  // Two numbers, so that the first stays in registers: the second's address
+  // goes to the out-of-line scan.
+  if (DecimalNumber amount; scanShortAmount(text, settings.DecimalSeparator, settings.ThousandSeparator, amount)) {
+    value = detail::decimalToExtended(amount);
     return true;
   }
+  DecimalNumber number;
   switch (scanAnyText(text, settings, number)) {
     case Scanned::invalid:
       return false;
