@@ -18,22 +18,6 @@ namespace {
 constexpr std::uint64_t kTenPow14 = 100'000'000'000'000ULL;
 constexpr std::uint64_t kTenPow15 = 1'000'000'000'000'000ULL;
 
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-// Writes the `count` decimal digits of `value` (which has no more) ending
-// just before `end`.
-void writeDigits(std::uint64_t value, char* end, int count) noexcept {
-  for (; count >= 2; count -= 2) {
-    end -= 2;
-    std::memcpy(end, kDigitPairs + 2 * (value % 100), 2);
-    value /= 100;
-  }
-  if (count == 1) *--end = static_cast<char>('0' + value);
-}
-
 // Eight characters from one word, the first from the lowest byte, on any
 // byte order.
 void store64(char* p, std::uint64_t word) noexcept {
@@ -138,11 +122,17 @@ char* writeFloatText(double value, char separator, char* out) noexcept {
   if (exponent >= 15 || exponent <= -6) {
     storeWithSeparator(out, digitsLow, digitsHigh, 1, separator);
     out += count > 1 ? count + 1 : 1;
-    *out++ = 'E';
-    if (exponent < 0) *out++ = '-';
-    const int magnitude = exponent < 0 ? -exponent : exponent;
+    // "E", a "-" for a negative exponent, and its one to three digits: all
+    // stored, the "-" and the leading zeros then stepped over or shifted
+    // out, without a branch on the sign or the width.
+    out[0] = 'E';
+    out[1] = '-';
+    out += exponent < 0 ? 2 : 1;
+    const auto magnitude = static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent);
     const int width = magnitude >= 100 ? 3 : magnitude >= 10 ? 2 : 1;
-    writeDigits(static_cast<std::uint64_t>(magnitude), out + width, width);
+    const std::uint64_t threeDigits =
+        (magnitude / 100) | ((magnitude / 10 % 10) << 8) | ((magnitude % 10) << 16) | 0x303030;
+    store64(out, threeDigits >> (8 * (3 - width)));
     return out + width;
   }
   if (exponent >= 0) {

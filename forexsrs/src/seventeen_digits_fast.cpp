@@ -115,14 +115,12 @@ std::optional<Digits17> roundTo17DigitsTable(std::uint64_t significand, int bina
     // the midpoint; nothing here can be an exact tie then.
     const std::uint64_t fractionHigh = w2 & lowMask(highShift);
     const std::uint64_t halfHigh = std::uint64_t{1} << (highShift - 1);
-    bool up = false;
-    if (fractionHigh > halfHigh || (fractionHigh == halfHigh && (w1 | w0) != 0)) {
-      up = true;
-    } else if (fractionHigh + 1 < halfHigh || (fractionHigh + 1 == halfHigh && w1 != ~std::uint64_t{0})) {
-      up = false;
-    } else {
-      return std::nullopt;
-    }
+    // (Bitwise, so that only the rare undecided case is a branch: which side
+    // of the midpoint a value lies is a coin toss.)
+    const bool up = ((fractionHigh > halfHigh) | ((fractionHigh == halfHigh) & ((w1 | w0) != 0))) != 0;
+    const bool down =
+        ((fractionHigh + 1 < halfHigh) | ((fractionHigh + 1 == halfHigh) & (w1 != ~std::uint64_t{0}))) != 0;
+    if (!up && !down) return std::nullopt;
     if (Digits17 digits; settleDigits(quotient, up, exponent, digits)) return digits;
   }
   return std::nullopt;
