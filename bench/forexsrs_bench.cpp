@@ -41,6 +41,7 @@ constexpr forexsrs::TFormatSettings kCommaSettings{',', '.'};
 
 std::vector<double> readAmounts(const std::vector<std::string>& texts) {
   std::vector<double> amounts;
+  amounts.reserve(texts.size());
   for (const std::string& text : texts) {
     forexsrs::Extended value;
     forexsrs::TextToFloat(text, value, kSettings);
@@ -51,6 +52,7 @@ std::vector<double> readAmounts(const std::vector<std::string>& texts) {
 
 std::vector<double> quotientsOf(const std::vector<double>& amounts) {
   std::vector<double> quotients;
+  quotients.reserve(amounts.size());
   for (double amount : amounts) quotients.push_back(forexsrs::detail::extendedQuotient(amount, kRate));
   return quotients;
 }
@@ -59,6 +61,7 @@ std::vector<std::string> resultsOf(const std::vector<std::string>& texts) {
   forexsrs::DefaultFormatSettings = kSettings;
   forexsrs::InitForEx(kRate);
   std::vector<std::string> results;
+  results.reserve(texts.size());
   for (const std::string& text : texts) results.push_back(forexsrs::sCalcUSD(text));
   return results;
 }

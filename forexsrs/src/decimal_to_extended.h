@@ -44,7 +44,7 @@ Extended decimalToExtendedExact(const DecimalNumber& number) noexcept;
 // order it is tried, each proving its result or declining; inline, so that
 // a plain amount goes from its characters to its value without a call.
 inline Extended decimalToExtended(const DecimalNumber& n) noexcept {
-  using namespace fast_paths;
+  using fast_paths::byDivision, fast_paths::byExactProduct, fast_paths::byShortFraction, fast_paths::byTable;
   const bool narrow = n.significand.high == 0;
   if (narrow && n.significand.low == 0) return Extended::zero(n.negative);
   Extended result;
