@@ -24,8 +24,10 @@
 
 #include "allocation_counter.h"
 #include "bench_inputs.h"
+#include "float_text.h"
 #include "forexsrs/forexsrs.h"
 #include "forexsrs/numtext.h"
+#include "quotient.h"
 #include "ratio_report.h"
 #include "reference_results.h"
 
@@ -36,6 +38,33 @@ constexpr forexsrs::TFormatSettings kSettings{'.', ','};
 // A user whose decimal symbol is the comma and whose grouping symbol is the
 // full stop.
 constexpr forexsrs::TFormatSettings kCommaSettings{',', '.'};
+
+std::vector<double> readAmounts(const std::vector<std::string>& texts) {
+  std::vector<double> amounts;
+  amounts.reserve(texts.size());
+  for (const std::string& text : texts) {
+    forexsrs::Extended value;
+    forexsrs::TextToFloat(text, value, kSettings);
+    amounts.push_back(forexsrs::ExtendedToDouble(value));
+  }
+  return amounts;
+}
+
+std::vector<double> quotientsOf(const std::vector<double>& amounts) {
+  std::vector<double> quotients;
+  quotients.reserve(amounts.size());
+  for (double amount : amounts) quotients.push_back(forexsrs::detail::extendedQuotient(amount, kRate));
+  return quotients;
+}
+
+std::vector<std::string> resultsOf(const std::vector<std::string>& texts) {
+  forexsrs::DefaultFormatSettings = kSettings;
+  forexsrs::InitForEx(kRate);
+  std::vector<std::string> results;
+  results.reserve(texts.size());
+  for (const std::string& text : texts) results.push_back(forexsrs::sCalcUSD(text));
+  return results;
+}
 
 struct Inputs {
   std::vector<bench::NumberText> everyday = bench::everydayAmounts('.');
@@ -50,6 +79,11 @@ struct Inputs {
   std::vector<std::string> extremeTexts = bench::textsOf(extreme);
   std::vector<double> quotients = bench::quotientsOfEverydayAmounts();
   std::vector<double> randomDoubles = bench::randomDoubles();
+  // The everyday amounts read, their quotients by the rate and the result
+  // texts, as sCalcUSD forms them step by step.
+  std::vector<double> everydayAmounts = readAmounts(everydayTexts);
+  std::vector<double> everydayQuotients = quotientsOf(everydayAmounts);
+  std::vector<std::string> everydayResults = resultsOf(everydayTexts);
 };
 
 const Inputs& inputs() {
@@ -160,6 +194,56 @@ void convertSCalcUSD(benchmark::State& state, const std::vector<std::string>* te
     }
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts->size()));
+}
+
+// --- the conversion's parts ------------------------------------------------------
+// sCalcUSD's steps one at a time on the same amounts, each fed what the step
+// before gives: where the time of a keystroke's conversion goes.
+
+// The everyday amounts as the conversion reads them: TextToFloat and the
+// narrowing to a double.
+void partReading(benchmark::State& state, const std::vector<std::string>* texts) {
+  for (auto _ : state) {
+    for (const std::string& text : *texts) {
+      forexsrs::Extended value;
+      const bool ok = forexsrs::TextToFloat(text, value, kSettings);
+      benchmark::DoNotOptimize(ok);
+      benchmark::DoNotOptimize(forexsrs::ExtendedToDouble(value));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts->size()));
+}
+
+// By the rate made ready once, as sCalcUSD divides.
+void partQuotient(benchmark::State& state, const std::vector<double>* amounts) {
+  const forexsrs::detail::Divisor rate = forexsrs::detail::prepareDivisor(kRate);
+  for (auto _ : state) {
+    for (double amount : *amounts) benchmark::DoNotOptimize(forexsrs::detail::extendedQuotient(amount, rate));
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(amounts->size()));
+}
+
+// The quotient's digits into a stack buffer, no string.
+void partWriting(benchmark::State& state, const std::vector<double>* quotients) {
+  for (auto _ : state) {
+    for (double q : *quotients) {
+      char text[forexsrs::detail::kFloatTextRoom];
+      benchmark::DoNotOptimize(forexsrs::detail::writeFloatText(q, '.', text));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(quotients->size()));
+}
+
+// The result string built from the written text: its allocation (for texts
+// longer than the string's own buffer), the copy and its release.
+void partResultText(benchmark::State& state, const std::vector<std::string>* results) {
+  for (auto _ : state) {
+    for (const std::string& r : *results) {
+      std::string text(r.data(), r.size());
+      benchmark::DoNotOptimize(text.data());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(results->size()));
 }
 
 // --- checks before timing ------------------------------------------------------
@@ -285,6 +369,10 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark((prefix + "to_chars+string").c_str(), writeToCharsString, s.values);
   }
   benchmark::RegisterBenchmark("convert/everyday/sCalcUSD", convertSCalcUSD, &in.everydayTexts);
+  benchmark::RegisterBenchmark("convert/parts/reading", partReading, &in.everydayTexts);
+  benchmark::RegisterBenchmark("convert/parts/quotient", partQuotient, &in.everydayAmounts);
+  benchmark::RegisterBenchmark("convert/parts/writing", partWriting, &in.everydayQuotients);
+  benchmark::RegisterBenchmark("convert/parts/result string", partResultText, &in.everydayResults);
 
   // Defaults that make one run's ratios hold on a noisy machine: several
   // repetitions, interleaved at random, judged by their medians. Flags given
@@ -308,23 +396,27 @@ int main(int argc, char** argv) {
   const auto writing = static_cast<double>(bench::kWritingSetSize);
   const auto converting = static_cast<double>(in.everydayTexts.size());
   const std::vector<bench::Target> targets{
-      {"reading everyday amounts", "read/everyday/TextToFloat", "read/everyday/strtold_l", reading, 1.0 / 3.0},
-      {"reading everyday amounts", "read/everyday/TextToFloat", "read/everyday/from_chars", reading, 1.0},
-      {"reading amounts with comma", "read/everyday-comma/TextToFloat", "read/everyday-comma/strtold_l", reading,
-       1.0 / 3.0},
-      {"reading amounts with comma", "read/everyday-comma/TextToFloat", "read/everyday-comma/from_chars", reading, 1.0},
-      {"reading long texts", "read/long/TextToFloat", "read/long/strtold_l", reading, 1.0},
+      {"reading everyday amounts", "read/everyday/TextToFloat", "read/everyday/strtold_l", reading, 0.25},
+      {"reading everyday amounts", "read/everyday/TextToFloat", "read/everyday/from_chars", reading, 0.70},
+      {"reading amounts with comma", "read/everyday-comma/TextToFloat", "read/everyday-comma/strtold_l", reading, 0.25},
+      {"reading amounts with comma", "read/everyday-comma/TextToFloat", "read/everyday-comma/from_chars", reading,
+       0.70},
+      {"reading long texts", "read/long/TextToFloat", "read/long/strtold_l", reading, 0.50},
       {"reading long texts", "read/long/TextToFloat", "read/long/from_chars", reading, 0, false},
       {"reading extreme texts", "read/extreme/TextToFloat", "read/extreme/strtold_l", reading, 1.0},
       {"reading extreme texts", "read/extreme/TextToFloat", "read/extreme/from_chars", reading, 0, false},
       {"writing quotients by 0.666", "write/quotients/FloatToStr", "write/quotients/snprintf", writing, 0.5},
-      {"writing quotients by 0.666", "write/quotients/FloatToStr", "write/quotients/to_chars", writing, 1.5},
+      {"writing quotients by 0.666", "write/quotients/FloatToStr", "write/quotients/to_chars", writing, 0.5},
       {"writing quotients by 0.666", "write/quotients/FloatToStr", "write/quotients/to_chars+string", writing, 0,
        false},
       {"writing random doubles", "write/random/FloatToStr", "write/random/snprintf", writing, 0.5},
-      {"writing random doubles", "write/random/FloatToStr", "write/random/to_chars", writing, 1.5},
+      {"writing random doubles", "write/random/FloatToStr", "write/random/to_chars", writing, 0.5},
       {"writing random doubles", "write/random/FloatToStr", "write/random/to_chars+string", writing, 0, false},
-      {"converting everyday amounts", "convert/everyday/sCalcUSD", "", converting, 1000.0},
+      {"converting everyday amounts", "convert/everyday/sCalcUSD", "", converting, 80.0},
+      {"converting: its reading", "convert/parts/reading", "", converting, 0, false},
+      {"converting: its quotient", "convert/parts/quotient", "", converting, 0, false},
+      {"converting: its writing", "convert/parts/writing", "", converting, 0, false},
+      {"converting: result string", "convert/parts/result string", "", converting, 0, false},
   };
   const int missed = bench::printTargets(collector, targets);
   std::printf("%d speed target(s) not met; results %s\n", missed,

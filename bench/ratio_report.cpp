@@ -63,8 +63,8 @@ int printTargets(const MedianCollector& collector, const std::vector<Target>& ta
       const bool met = oursPerItem <= t.limit;
       if (t.judged) verdict = met ? "met" : "NOT met";
       missed += (t.judged && !met) ? 1 : 0;
-      char limit[24];
-      std::snprintf(limit, sizeof limit, "<=%.0fns", t.limit);
+      char limit[24] = "";
+      if (t.judged) std::snprintf(limit, sizeof limit, "<=%.0fns", t.limit);
       std::printf("%-28s %-30s %9.1f %9s %7s %9s  %s\n", t.what.c_str(), pair.c_str(), oursPerItem, "", "", limit,
                   verdict.c_str());
       continue;

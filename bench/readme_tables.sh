@@ -34,8 +34,13 @@ library {
   n = split(substr($0, 61), field, " ")
   if (field[1] == "not") { printf "| %s | `%s` | not run | | | | |\n", what, pair; next }
   gsub(/ \/ /, "` / `", pair)
+  if (pair !~ /\// && field[2] == "(for") {  # one time, shown for comparison
+    printf "| %s | `%s` | %s | | | (for comparison) | |\n", what, pair, field[1]
+    next
+  }
   if (pair !~ /\//) {  # one time against a limit
-    printf "| %s | `%s` | %s | | | %s | %s |\n", what, pair, field[1], limit(field[2]), verdict(field[3])
+    rest = field[3]; for (i = 4; i <= n; ++i) rest = rest " " field[i]
+    printf "| %s | `%s` | %s | | | %s | %s |\n", what, pair, field[1], limit(field[2]), verdict(rest)
     next
   }
   if (field[4] == "(for") { printf "| %s | `%s` | %s | %s | %s | (for comparison) | |\n", what, pair, field[1], field[2], field[3]; next }

@@ -4,6 +4,7 @@
 // long double is the x87 extended format, the hardware's division of the
 // widened operands, stored to a double, must match bit for bit and fault for
 // fault; elsewhere only the properties that need no reference are checked.
+// The quotient by a divisor made ready once must always match the plain one.
 
 #include <bit>
 #include <cfenv>
@@ -42,6 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Outcome got;
   try {
     got = library(a, b);
+  } catch (...) {
+    __builtin_trap();
+  }
+  // The divisor made ready once gives the same, bit for bit and fault for
+  // fault.
+  try {
+    require(forexsrs::x87::libraryPrepared(a, b) == got);
   } catch (...) {
     __builtin_trap();
   }

@@ -3,8 +3,7 @@
 
 // A decimal significand and exponent to the nearest 80-bit extended value
 // (ties to even), in integer arithmetic only. One entry point,
-// decimalToExtended, chooses among the paths (here for the plain amounts,
-// in decimal_to_extended.cpp for the rest):
+// decimalToExtended, tries the paths in turn:
 //   decimal_to_extended_fast.h     exact 64/128-bit arithmetic and the table
 //                                  products with their error bound;
 //   decimal_to_extended_exact.cpp  big integers, for everything else;
@@ -37,31 +36,33 @@ struct DecimalNumber {
 inline constexpr std::int32_t kInfinityExponent = 4933;
 inline constexpr std::int32_t kZeroExponent = -4952 - kMaxSignificantDigits;
 
-// The paths decimalToExtended does not take inline (decimal_to_extended.cpp).
-Extended plainAmountNearBoundary(bool negative, std::uint64_t significand, int decimals) noexcept;
-Extended otherDecimal(bool negative, Wide128 significand, std::int32_t exponent) noexcept;
+// The same by exact big-integer arithmetic alone (decimal_to_extended_exact.cpp).
+Extended decimalToExtendedExact(const DecimalNumber& number) noexcept;
 
 // The extended value nearest to `number`, ties to even; infinity beyond the
-// format's range, denormals and signed zero below it. Inline, so that a plain
-// amount goes from its characters to its value without a call.
+// format's range, denormals and signed zero below it. Every path in the
+// order it is tried, each proving its result or declining; inline, so that
+// a plain amount goes from its characters to its value without a call.
 inline Extended decimalToExtended(const DecimalNumber& n) noexcept {
-  if (n.significand.high == 0 && n.exponent <= 0 && n.exponent >= -kMaxSmallPowerOfFive) {
-    // A plain amount: a 64-bit significand and at most 27 decimals. A whole
-    // amount fits the mantissa as it is; for the others the reciprocal table
-    // settles all but those next to a rounding boundary.
-    if (n.significand.low == 0) return Extended::zero(n.negative);
-    if (n.exponent == 0) return fast_paths::byNormalising(n.negative, n.significand.low);
-    Extended result;
-    if (fast_paths::byShortFraction(n.negative, n.significand.low, -n.exponent, result)) return result;
-    return plainAmountNearBoundary(n.negative, n.significand.low, -n.exponent);
+  using fast_paths::byDivision, fast_paths::byExactProduct, fast_paths::byShortFraction, fast_paths::byTable;
+  const bool narrow = n.significand.high == 0;
+  if (narrow && n.significand.low == 0) return Extended::zero(n.negative);
+  Extended result;
+  if (narrow && n.exponent <= 0 && n.exponent >= -kMaxSmallPowerOfFive) {
+    // A plain amount: a 64-bit significand and at most 27 decimals. The
+    // table of reciprocals settles all but those next to a rounding
+    // boundary (whole amounts always); those are exact binary fractions or
+    // one exact division decides.
+    const int decimals = -n.exponent;
+    if (byShortFraction(n.negative, n.significand.low, decimals, result)) return result;
+    if (byExactProduct(n.negative, n.significand.low, n.exponent, result)) return result;
+    return byDivision(n.negative, n.significand.low, decimals);
   }
-  if (n.significand.high == 0 && n.significand.low == 0) return Extended::zero(n.negative);
-  return otherDecimal(n.negative, n.significand, n.exponent);
+  if (n.exponent >= kInfinityExponent) return Extended::infinity(n.negative);
+  if (n.exponent <= kZeroExponent) return Extended::zero(n.negative);
+  if (narrow && byExactProduct(n.negative, n.significand.low, n.exponent, result)) return result;
+  if (byTable(n.negative, n.significand, n.exponent, result)) return result;
+  return decimalToExtendedExact(n);
 }
-
-// The same by exact big-integer arithmetic alone, for an exponent in
-// (kZeroExponent, kInfinityExponent): the path that settles what the fast
-// ones cannot, ties and near ties included, and the reference for them.
-Extended decimalToExtendedExact(const DecimalNumber& number) noexcept;
 
 }  // namespace forexsrs::detail

@@ -9,9 +9,8 @@
 //   - byTable: the significand times a 128-bit power of five from the
 //     tables, taken only when its error bound cannot change the rounding.
 //   - byShortFraction: the same for the plain amounts, m / 10^k with
-//     k <= 27, where the result is always a normal number.
-//   - byNormalising: a whole plain amount, exact as it stands; always
-//     answers.
+//     0 <= k <= 27, where the result is always a normal number (a whole
+//     amount, k = 0, is exact and always answers).
 //   - byDivision: m / 10^k for k <= 27 as one exact 128 / 64-bit division,
 //     for the short fractions that lie too close to a rounding boundary for
 //     the table.
@@ -29,6 +28,18 @@
 #include "powers_of_five.h"
 #include "round_extended.h"
 #include "wide_arithmetic.h"
+
+// Keeps a function out of line where the compiler has a way to say so; the
+// standard has none, and an attribute a compiler does not know may warn.
+// For the paths that are seldom taken, so that the common ones, inlined,
+// do not pay for their registers and stack.
+#if defined(__GNUC__) || defined(__clang__)
+#define FOREXSRS_OUT_OF_LINE [[gnu::noinline]]
+#elif defined(_MSC_VER)
+#define FOREXSRS_OUT_OF_LINE __declspec(noinline)
+#else
+#define FOREXSRS_OUT_OF_LINE
+#endif
 
 namespace forexsrs::detail::fast_paths {
 
@@ -116,7 +127,8 @@ constexpr bool roundTableProduct(bool negative, Wide128 t, std::int64_t binaryEx
 
 // significand * 10^exponent for a significand below 10^28 and an exponent
 // that the tables cover (kZeroExponent < exponent < kInfinityExponent).
-constexpr bool byTable(bool negative, Wide128 significand, std::int32_t exponent, Extended& result) noexcept {
+FOREXSRS_OUT_OF_LINE constexpr bool byTable(bool negative, Wide128 significand, std::int32_t exponent,
+                                            Extended& result) noexcept {
   std::int64_t powerExponent = 0;
   const Wide128 power = powerOfFive128(exponent, powerExponent);
   // value = significand * (power * 2^powerExponent) * 2^exponent.
@@ -134,13 +146,6 @@ constexpr bool byTable(bool negative, Wide128 significand, std::int32_t exponent
                               significand.low << shift};
   const TopBits128 t = multiplyTop128x128(normalised, power);
   return roundTableProduct(negative, t.bits, 127 + 128 - t.leadingZeros + powerExponent - shift + exponent, result);
-}
-
-// A whole number 0 < m < 2^64: it fits the 64-bit mantissa exactly once its
-// top bit is moved to the leading bit, so nothing rounds.
-constexpr Extended byNormalising(bool negative, std::uint64_t m) noexcept {
-  const int shift = std::countl_zero(m);
-  return {negative, static_cast<std::uint16_t>(Extended::kExponentBias + 63 - shift), m << shift};
 }
 
 // m / 10^k for 0 < m < 2^64 and 0 <= k <= 27, the plain amounts, by the
@@ -172,7 +177,7 @@ constexpr bool byShortFraction(bool negative, std::uint64_t m, int k, Extended& 
 // m / 10^k = m / 5^k * 2^-k for 0 < m < 2^64 and 1 <= k <= 27, where 5^k
 // fits 64 bits: an exact 128 / 64 division whose remainder settles the
 // rounding. Always answers.
-constexpr Extended byDivision(bool negative, std::uint64_t m, int k) noexcept {
+FOREXSRS_OUT_OF_LINE constexpr Extended byDivision(bool negative, std::uint64_t m, int k) noexcept {
   const std::uint64_t d = kSmallPowersOfFive[static_cast<std::size_t>(k)];
   // Shift m so that the quotient lies in [2^63, 2^64).
   int shift = 63 + (64 - std::countl_zero(d)) - (64 - std::countl_zero(m));

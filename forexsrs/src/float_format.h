@@ -43,7 +43,8 @@ constexpr std::uint64_t roundShiftRight(std::uint64_t value, unsigned shift) noe
   const std::uint64_t kept = value >> shift;
   const std::uint64_t dropped = value & ((std::uint64_t{1} << shift) - 1);
   const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-  return kept + ((dropped > half || (dropped == half && (kept & 1) != 0)) ? 1 : 0);
+  // Without a branch: which side of the half a value lies is a coin toss.
+  return kept + static_cast<std::uint64_t>((dropped > half) | ((dropped == half) & ((kept & 1) != 0)));
 }
 
 // The bits of the double nearest to significand * 2^(exponent - 63), whose

@@ -19,6 +19,8 @@ namespace {
 // The library's whole state. Only InitForEx writes it; nothing resets it.
 double FxRRate = 0.0;
 bool boIniCalled = false;
+// The rate made ready for division once, when it is stored.
+detail::Divisor rateDivisor;
 
 constexpr std::uint8_t kHighestUsedErrorCode = 1;
 
@@ -54,6 +56,7 @@ std::uint8_t InitForEx(double rTmp) {
   // anything is stored, so a refused rate leaves the library as it was.
   if (std::isnan(rTmp)) throw EInvalidOp();
   FxRRate = rTmp;
+  rateDivisor = detail::prepareDivisor(rTmp);
   boIniCalled = true;
   return rTmp == 0.0 ? 1 : 0;  // true for +0 and -0 alike
 }
@@ -70,7 +73,7 @@ std::string sCalcUSD(std::string_view sTmp) {
   // range; infinities and NaN that the text names pass on to the division.
   if (amount.isFinite() && std::isinf(rTmp)) return std::string(kCannotConvert);
 
-  return FloatToStr(detail::extendedQuotient(rTmp, FxRRate));
+  return FloatToStr(detail::extendedQuotient(rTmp, rateDivisor));
 }
 
 TFXudrTwoStrings sCalcDollarsAndEuros() {

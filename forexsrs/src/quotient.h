@@ -9,6 +9,8 @@
 // Everything is done in integer arithmetic, so the result is the same on
 // every compiler and processor and never depends on a floating-point unit.
 
+#include <cstdint>
+
 namespace forexsrs::detail {
 
 // dividend / divisor.
@@ -20,5 +22,18 @@ namespace forexsrs::detail {
 // gives an infinity, and results below the normal range become subnormal
 // numbers or zero silently.
 double extendedQuotient(double dividend, double divisor);
+
+// A divisor made ready for many quotients, as the stored rate is: with the
+// reciprocal of its significand, so that each quotient takes products and
+// no division. The quotients are the same, bit for bit and fault for fault.
+struct Divisor {
+  double value = 0.0;
+  std::uint64_t reciprocal = 0;  // floor((2^116 - 1) / significand), for a finite non-zero value
+};
+
+Divisor prepareDivisor(double divisor) noexcept;
+
+// dividend / divisor.value, as extendedQuotient(dividend, divisor.value).
+double extendedQuotient(double dividend, const Divisor& divisor);
 
 }  // namespace forexsrs::detail

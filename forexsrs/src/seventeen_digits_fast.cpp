@@ -15,11 +15,18 @@ namespace {
 
 constexpr std::uint64_t lowMask(int bits) noexcept { return (std::uint64_t{1} << bits) - 1; }
 
-// -1, 0 or 1 as (aHigh:aLow) is below, equal to or above (bHigh:bLow).
-constexpr int compare128(std::uint64_t aHigh, std::uint64_t aLow, std::uint64_t bHigh, std::uint64_t bLow) noexcept {
-  if (aHigh != bHigh) return aHigh < bHigh ? -1 : 1;
-  if (aLow != bLow) return aLow < bLow ? -1 : 1;
-  return 0;
+// Whether (aHigh:aLow) is above, and whether it equals, (bHigh:bLow): with
+// bitwise operators on the word comparisons, so that no branch depends on
+// them (which side of the midpoint a value lies is a coin toss).
+struct Comparison128 {
+  bool above;
+  bool equal;
+};
+
+constexpr Comparison128 compare128(std::uint64_t aHigh, std::uint64_t aLow, std::uint64_t bHigh,
+                                   std::uint64_t bLow) noexcept {
+  const bool highEqual = aHigh == bHigh;
+  return {((aHigh > bHigh) | (highEqual & (aLow > bLow))) != 0, (highEqual & (aLow == bLow)) != 0};
 }
 
 }  // namespace
@@ -62,8 +69,8 @@ std::optional<Digits17> roundTo17DigitsSmall(std::uint64_t significand, int bina
       }
       // The remainder decides: above half rounds up, exactly half goes to
       // the even neighbour.
-      const int side = compare128(restHigh, restLow, halfHigh, halfLow);
-      up = side > 0 || (side == 0 && (quotient & 1) != 0);
+      const Comparison128 side = compare128(restHigh, restLow, halfHigh, halfLow);
+      up = side.above | (side.equal & ((quotient & 1) != 0));
     }
     if (Digits17 digits; settleDigits(quotient, up, exponent, digits)) return digits;
   }
@@ -108,14 +115,12 @@ std::optional<Digits17> roundTo17DigitsTable(std::uint64_t significand, int bina
     // the midpoint; nothing here can be an exact tie then.
     const std::uint64_t fractionHigh = w2 & lowMask(highShift);
     const std::uint64_t halfHigh = std::uint64_t{1} << (highShift - 1);
-    bool up = false;
-    if (fractionHigh > halfHigh || (fractionHigh == halfHigh && (w1 | w0) != 0)) {
-      up = true;
-    } else if (fractionHigh + 1 < halfHigh || (fractionHigh + 1 == halfHigh && w1 != ~std::uint64_t{0})) {
-      up = false;
-    } else {
-      return std::nullopt;
-    }
+    // (Bitwise, so that only the rare undecided case is a branch: which side
+    // of the midpoint a value lies is a coin toss.)
+    const bool up = ((fractionHigh > halfHigh) | ((fractionHigh == halfHigh) & ((w1 | w0) != 0))) != 0;
+    const bool down =
+        ((fractionHigh + 1 < halfHigh) | ((fractionHigh + 1 == halfHigh) & (w1 != ~std::uint64_t{0}))) != 0;
+    if (!up && !down) return std::nullopt;
     if (Digits17 digits; settleDigits(quotient, up, exponent, digits)) return digits;
   }
   return std::nullopt;

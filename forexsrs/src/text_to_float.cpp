@@ -2,6 +2,8 @@
 // Reading a decimal text: separator checks, trimming, syntax, the 28-digit
 // significand, and the value nearest in the extended format.
 
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -30,11 +32,8 @@ constexpr std::int32_t kExponentLimit = 100000;
 // Significant digits that fit a 64-bit significand exactly.
 constexpr int kFastDigits = 19;
 
-// Texts up to this length are first tried as plain amounts.
-constexpr std::size_t kShortText = 64;
-
-bool isBlank(char c) noexcept { return static_cast<unsigned char>(c) <= 32; }
-bool isDigit(char c) noexcept { return static_cast<unsigned>(c - '0') < 10; }
+constexpr bool isBlank(char c) noexcept { return static_cast<unsigned char>(c) <= 32; }
+constexpr bool isDigit(char c) noexcept { return static_cast<unsigned>(c - '0') < 10; }
 char lower(char c) noexcept { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool isWord(const char* p, const char* end, std::string_view word) noexcept {
@@ -89,23 +88,22 @@ DecimalNumber collectLong(bool negative, const char* first, const char* point, c
   return {negative, significand, scale + exponentPart};
 }
 
-// Reads the trimmed text [p, end), at most 255 characters, its decimal
-// separator already replaced by ".".
-bool readTrimmed(const char* p, const char* end, Extended& value) noexcept {
+// What the full scan found in a text.
+enum class Scanned { invalid, number, infinity, nan };
+
+// Scans the trimmed text [p, end), at most 255 characters, its decimal
+// separator already replaced by "."; a number, or an infinity's sign, goes
+// to `number`.
+Scanned scanTrimmed(const char* p, const char* end, DecimalNumber& number) noexcept {
   bool negative = false;
   if (p < end && (*p == '+' || *p == '-')) {
     negative = *p == '-';
     ++p;
   }
   if (end - p == 3 && !isDigit(*p) && *p != '.') {
-    if (isWord(p, end, "inf")) {
-      value = Extended::infinity(negative);
-      return true;
-    }
-    if (isWord(p, end, "nan")) {
-      value = Extended::quietNaN();
-      return true;
-    }
+    number.negative = negative;
+    if (isWord(p, end, "inf")) return Scanned::infinity;
+    if (isWord(p, end, "nan")) return Scanned::nan;
   }
 
   // Up to 19 significant digits go straight into a 64-bit significand;
@@ -135,94 +133,165 @@ bool readTrimmed(const char* p, const char* end, Extended& value) noexcept {
   std::int32_t exponentPart = 0;
   if (p < end && (*p == 'e' || *p == 'E')) {
     ++p;
-    if (p == end) return false;  // the exponent letter may not be last
+    if (p == end) return Scanned::invalid;  // the exponent letter may not be last
     bool exponentNegative = false;
     if (*p == '+' || *p == '-') {
       exponentNegative = *p == '-';
       ++p;
     } else if (!isDigit(*p)) {
-      return false;
+      return Scanned::invalid;
     }
     for (; p < end && isDigit(*p); ++p) {
       if (exponentPart < kExponentLimit) exponentPart = exponentPart * 10 + (*p - '0');
     }
     if (exponentNegative) exponentPart = -exponentPart;
   }
-  if (p != end || p == numberBegin) return false;
+  if (p != end || p == numberBegin) return Scanned::invalid;
 
   if (significant == 0) {
-    value = Extended::zero(negative);
+    number = {negative, {0, 0}, 0};
   } else if (significant <= kFastDigits) {
-    value = detail::decimalToExtended({negative, {0, significand}, scale + exponentPart});
+    number = {negative, {0, significand}, scale + exponentPart};
   } else {
-    value = detail::decimalToExtended(collectLong(negative, first, point, digitsEnd, exponentPart));
+    number = collectLong(negative, first, point, digitsEnd, exponentPart);
   }
-  return true;
+  return Scanned::number;
 }
 
-// A character that can stand in a plain amount: digits, signs, blanks.
-bool mayBeInPlainAmount(char c) noexcept { return isBlank(c) || isDigit(c) || c == '+' || c == '-'; }
+// Separators the word-wise scan cannot tell from the characters of a plain
+// amount: digits, signs and blanks for either, and an exponent letter for
+// the decimal separator. One table look-up each instead of a chain of
+// comparisons on every call.
+constexpr std::uint8_t kClashAsDecimal = 1, kClashAsThousand = 2;
+constexpr std::array<std::uint8_t, 256> kSeparatorClash = [] {
+  std::array<std::uint8_t, 256> table{};
+  for (std::size_t c = 0; c < table.size(); ++c) {
+    const auto ch = static_cast<char>(c);
+    if (isBlank(ch) || isDigit(ch) || ch == '+' || ch == '-') table[c] = kClashAsDecimal | kClashAsThousand;
+    if (ch == 'e' || ch == 'E') table[c] = kClashAsDecimal;
+  }
+  return table;
+}();
 
-// The plain amounts typed most: blanks, an optional sign, at most 19 digits
-// with an optional decimal separator, blanks, nothing else. Returns false,
-// without a verdict, for anything else (and when a separator could also be
-// one of those characters); the full reading then decides. When it returns
-// true, every separator rule has been met: the text holds no "." other than
-// the decimal separator, and no thousands separator: neither separator can
-// be one of its characters, and a "." can only stand in it as the decimal
-// separator.
+// Eight characters in one 64-bit word, the first in the lowest byte, on any
+// byte order.
+std::uint64_t load64(const char* p) noexcept {
+  std::uint64_t word = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&word, p, sizeof word);
+  } else {
+    for (int i = 7; i >= 0; --i) word = (word << 8) | static_cast<unsigned char>(p[i]);
+  }
+  return word;
+}
+
+constexpr std::uint64_t kEachByte = 0x0101010101010101;
+constexpr std::uint64_t kTopBits = 0x8080808080808080;
+constexpr std::uint64_t kZeros = kEachByte * '0';
+
+// The top bit of each byte of `word` that is not zero, exactly: the seven
+// low bits plus 0x7F carry into the top bit, and never into the next byte.
+constexpr std::uint64_t nonZeroBytes(std::uint64_t word) noexcept {
+  return (((word & ~kTopBits) + ~kTopBits) | word) & kTopBits;
+}
+
+// The top bit of each byte that is no ASCII digit: those whose difference
+// from '0' is 10 or more (or has its top bit set).
+constexpr std::uint64_t nonDigitBytes(std::uint64_t word) noexcept {
+  const std::uint64_t fromZero = word ^ kZeros;  // '0' to '9' give 0 to 9
+  return (((fromZero & ~kTopBits) + kEachByte * (0x80 - 10)) | fromZero) & kTopBits;
+}
+
+// The value of eight ASCII digits, the first (most significant) in the
+// lowest byte: pairs, then fours, then all eight, three multiplications.
+constexpr std::uint64_t eightDigits(std::uint64_t word) noexcept {
+  std::uint64_t v = word - kZeros;
+  v = (v * 10) + (v >> 8);  // each even byte now holds a two-digit pair
+  v = (((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+       (((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
+      32;
+  return v;
+}
+
+// The longest plain amount the word-wise scan takes, sign not counted.
+constexpr std::size_t kWordScanLength = 16;
+
+// The plain amounts typed most, read eight characters at a time: an
+// optional sign, then at most 16 characters that are digits with at most one
+// decimal separator, which stands one or two places from the end when there
+// is one; no blanks. Declines (returns false) for anything else, and when a
+// separator could be one of those characters; the full reading then
+// decides. When it answers, every separator rule has been met, as for the
+// full reading: neither separator is among the characters, and a "." can
+// only stand as the decimal separator.
 //
-// One pass over the characters. Leading zeros are counted like any other
-// digit: a text with more than 19 digits in all goes to the full reading,
-// which skips them, so the 64-bit significand here never wraps when it is
-// used.
-bool readPlainAmount(std::string_view text, char decimal, char thousand, Extended& value) noexcept {
-  if (mayBeInPlainAmount(decimal) || decimal == 'e' || decimal == 'E' || mayBeInPlainAmount(thousand)) return false;
+// The text goes right-aligned into a 16-byte window of two words, filled
+// with '0' on the left; the separator is taken out of the window by shifts,
+// and the 16 digits left are combined eight at a time.
+bool scanShortAmount(std::string_view text, char decimal, char thousand, DecimalNumber& number) noexcept {
+  if ((kSeparatorClash[static_cast<unsigned char>(decimal)] & kClashAsDecimal) != 0 ||
+      (kSeparatorClash[static_cast<unsigned char>(thousand)] & kClashAsThousand) != 0 || text.empty()) {
+    return false;
+  }
   const char* p = text.data();
-  const char* const end = p + text.size();
-  while (p < end && isBlank(*p) && *p != '\0') ++p;
-  bool negative = false;
-  if (p < end && (*p == '+' || *p == '-')) {
-    negative = *p == '-';
-    ++p;
+  const bool negative = *p == '-';
+  const std::size_t signLength = (*p == '-' || *p == '+') ? 1 : 0;
+  p += signLength;
+  const std::size_t m = text.size() - signLength;
+  if (m == 0 || m > kWordScanLength) return false;
+
+  // The window's left word `high` holds characters 0 to 7 of 16, `low` 8 to
+  // 15; shifts of up to 64 bits go in two steps.
+  std::uint64_t high = kZeros, low = kZeros;
+  if (m >= 8) {
+    low = load64(p + m - 8);
+    const auto gap = static_cast<unsigned>(8 * (kWordScanLength - m));  // 0 to 64
+    high = ((load64(p) << (gap / 2)) << (gap - gap / 2)) | ((kZeros >> (32 - gap / 2)) >> (32 - (gap - gap / 2)));
+  } else {
+    // Seven loads at indices held within the text; those past its end land
+    // above the window's last byte and are shifted out.
+    const std::size_t last = m - 1;
+    // The index min(i, last) by a mask, which compilers do not turn into a
+    // branch (a branch on the length here is a coin toss).
+    const auto at = [&](std::size_t i) {
+      const std::size_t index = last + ((i - last) & (0 - std::size_t{i < last}));
+      return std::uint64_t{static_cast<unsigned char>(p[index])} << (8 * i);
+    };
+    const std::uint64_t gathered = at(0) | at(1) | at(2) | at(3) | at(4) | at(5) | at(6);
+    low = (gathered << (8 * (8 - m))) | (kZeros >> (8 * m));
   }
-  const char* const digitsBegin = p;
-  const char* point = nullptr;
-  std::uint64_t significand = 0;
-  for (; p < end; ++p) {
-    const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
-    if (digit < 10) {
-      significand = significand * 10 + digit;
-    } else if (*p == decimal && point == nullptr) {
-      point = p;
-    } else {
-      break;
-    }
+
+  // At most one separator, and only where one or two decimals put it: its
+  // byte's top bit is then bit 55 or 47. Without branches: the number of
+  // decimals is a coin toss for typed amounts.
+  constexpr std::uint64_t kOneDecimal = std::uint64_t{0x80} << 48, kTwoDecimals = std::uint64_t{0x80} << 40;
+  const std::uint64_t separators = nonZeroBytes(low ^ (kEachByte * static_cast<unsigned char>(decimal))) ^ kTopBits;
+  if ((nonDigitBytes(high) | (nonDigitBytes(low) & ~separators) | (separators & ~(kOneDecimal | kTwoDecimals)) |
+       (separators & (separators - 1))) != 0) {
+    return false;
   }
-  const char* const digitsEnd = p;
-  const std::ptrdiff_t digits = (digitsEnd - digitsBegin) - (point != nullptr ? 1 : 0);
-  while (p < end && isBlank(*p) && *p != '\0') ++p;
-  if (p != end || digits == 0 || digits > kFastDigits) return false;
-  const int decimals = point == nullptr ? 0 : static_cast<int>(digitsEnd - point - 1);
-  value = detail::decimalToExtended({negative, {0, significand}, -decimals});
+  const auto decimals = static_cast<int>(((separators >> 55) & 1) + ((separators >> 46) & 2));
+
+  // The separator's byte drops out: the bytes after it stay, those before
+  // it move one place right, the first word's last byte included, and a '0'
+  // comes in on the left. Masks, not a choice, decide whether there is one.
+  const std::uint64_t taken = 0 - std::uint64_t{separators != 0};
+  const std::uint64_t separatorByte = separators >> 7;  // its lowest bit
+  const std::uint64_t before = (separatorByte - 1) & taken;
+  const std::uint64_t after = ~(before | (separatorByte * 0xFF));
+  const std::uint64_t lowDigits = (low & after) | ((low & before) << 8) | ((high >> 56) & taken);
+  const std::uint64_t highDigits = (high << (8 & taken)) | (kZeros & 0xFF & taken);
+  const std::uint64_t significand = eightDigits(highDigits) * 100000000 + eightDigits(lowDigits);
+  number = {negative, {0, significand}, -decimals};
   return true;
 }
 
-// Keeps a function out of line where the compiler has a way to say so; the
-// standard has none, and an attribute a compiler does not know may warn.
-#if defined(__GNUC__) || defined(__clang__)
-#define FOREXSRS_OUT_OF_LINE [[gnu::noinline]]
-#elif defined(_MSC_VER)
-#define FOREXSRS_OUT_OF_LINE __declspec(noinline)
-#else
-#define FOREXSRS_OUT_OF_LINE
-#endif
-
-// Every text the plain-amount reading leaves undecided. Kept out of line so
-// that the plain amounts do not pay for this function's stack buffer (some
-// compilers would otherwise inline this only call).
-FOREXSRS_OUT_OF_LINE bool readAnyText(std::string_view text, Extended& value,
-                                      const TFormatSettings& settings) noexcept {
+// Every text the word-wise scan leaves undecided: the separator rules,
+// trimming, then the whole syntax. Kept out of line so that the plain
+// amounts do not pay for this function's stack buffer (some compilers would
+// otherwise inline this only call).
+FOREXSRS_OUT_OF_LINE Scanned scanAnyText(std::string_view text, const TFormatSettings& settings,
+                                         DecimalNumber& number) noexcept {
   const char decimal = settings.DecimalSeparator;
   const char thousand = settings.ThousandSeparator;
   const bool checkThousand = thousand != decimal;
@@ -232,9 +301,9 @@ FOREXSRS_OUT_OF_LINE bool readAnyText(std::string_view text, Extended& value,
   // The text ends at its first NUL. Separator checks look at all of it,
   // blanks included.
   text = text.substr(0, text.find('\0'));
-  if (checkThousand && text.find(thousand) != std::string_view::npos) return false;
+  if (checkThousand && text.find(thousand) != std::string_view::npos) return Scanned::invalid;
   if (checkDot) {
-    if (text.find('.') != std::string_view::npos) return false;
+    if (text.find('.') != std::string_view::npos) return Scanned::invalid;
     pointAt = text.find(decimal);
   }
 
@@ -244,25 +313,54 @@ FOREXSRS_OUT_OF_LINE bool readAnyText(std::string_view text, Extended& value,
   while (begin < end && begin != pointAt && isBlank(text[begin])) ++begin;
   while (end > begin && end - 1 != pointAt && isBlank(text[end - 1])) --end;
   const std::size_t length = end - begin;
-  if (length > kMaxTrimmedLength) return false;
+  if (length > kMaxTrimmedLength) return Scanned::invalid;
 
   if (pointAt == std::string_view::npos || decimal == '.') {
-    return readTrimmed(text.data() + begin, text.data() + end, value);
+    return scanTrimmed(text.data() + begin, text.data() + end, number);
   }
   char buffer[kMaxTrimmedLength];
   std::memcpy(buffer, text.data() + begin, length);
   if (pointAt >= begin && pointAt < end) buffer[pointAt - begin] = '.';
-  return readTrimmed(buffer, buffer + length, value);
+  return scanTrimmed(buffer, buffer + length, number);
 }
 
 }  // namespace
 
+// The whole reading, every way in the order it is tried; each step either
+// proves its result or declines to the next.
+//   1. scanShortAmount: an optional sign and at most 16 digits with none,
+//      one or two decimals, eight characters at a time (the amounts typed
+//      most; no separator check needed beyond its own);
+//   2. scanAnyText: everything else, separators, blanks, "inf", "nan", the
+//      exponent and up to 28 significant digits; it alone refuses a text.
+// The number then goes down the ladder of detail::decimalToExtended
+// (decimal_to_extended.h), inline here, in this order: zero; a plain amount
+// by the table of reciprocals (byShortFraction), an exact binary fraction
+// (byExactProduct) or one exact division (byDivision); infinity and zero
+// beyond the format's range; an exact 128-bit product; the table product
+// with its error bound (byTable); the exact big-integer reading.
 bool TextToFloat(std::string_view text, Extended& value, const TFormatSettings& settings) {
-  if (text.size() <= kShortText &&
-      readPlainAmount(text, settings.DecimalSeparator, settings.ThousandSeparator, value)) {
+  // Two numbers, so that the first stays in registers: the second's address
+  // goes to the out-of-line scan.
+  if (DecimalNumber amount; scanShortAmount(text, settings.DecimalSeparator, settings.ThousandSeparator, amount)) {
+    value = detail::decimalToExtended(amount);
     return true;
   }
-  return readAnyText(text, value, settings);
+  DecimalNumber number;
+  switch (scanAnyText(text, settings, number)) {
+    case Scanned::invalid:
+      return false;
+    case Scanned::infinity:
+      value = Extended::infinity(number.negative);
+      return true;
+    case Scanned::nan:
+      value = Extended::quietNaN();
+      return true;
+    case Scanned::number:
+      break;
+  }
+  value = detail::decimalToExtended(number);
+  return true;
 }
 
 Extended StrToFloat(std::string_view text) {

@@ -8,6 +8,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <type_traits>
 
 namespace forexsrs::detail {
 
@@ -71,6 +72,18 @@ constexpr Division128 divide128Portable(std::uint64_t high, std::uint64_t low, s
 }
 
 constexpr Division128 divide128(std::uint64_t high, std::uint64_t low, std::uint64_t divisor) noexcept {
+#if defined(__x86_64__) && defined(__SIZEOF_INT128__) && (defined(__GNUC__) || defined(__clang__))
+  // The processor's own 128 / 64-bit division, which the compilers reach
+  // for unsigned __int128 only through a library call that handles any
+  // 128-bit divisor; high < divisor keeps its quotient within 64 bits. (A
+  // build without the 128-bit type takes the portable form throughout, so
+  // that building with __SIZEOF_INT128__ undefined tests all of it.)
+  if (!std::is_constant_evaluated()) {
+    std::uint64_t quotient = 0, remainder = 0;
+    __asm__("divq %[divisor]" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), [divisor] "rm"(divisor));
+    return {quotient, remainder};
+  }
+#endif
 #ifdef __SIZEOF_INT128__
   __extension__ using U128 = unsigned __int128;
   const U128 n = (static_cast<U128>(high) << 64) | low;

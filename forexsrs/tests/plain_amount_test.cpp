@@ -85,6 +85,64 @@ TEST(ShortDecimal, RandomSignificandsAgreeWithTheExactReading) {
   }
 }
 
+// The word-wise scan puts a text of up to 16 characters after the sign into
+// two words: every length, each place of the separator (taken where one or
+// two decimals put it, the full reading deciding elsewhere), both signs and
+// both kinds of separator must read as the exact reading of the same digits.
+TEST(WordScan, EveryLengthAndSeparatorPlaceReadsExactly) {
+  std::mt19937_64 rng(16);
+  const forexsrs::TFormatSettings settingsOf[] = {{'.', ','}, {',', '.'}};
+  for (const forexsrs::TFormatSettings& settings : settingsOf) {
+    for (std::size_t length = 1; length <= 19; ++length) {
+      // The separator's index among the digits, the last one after them
+      // ("5,"); length + 1: no separator.
+      for (std::size_t place = 0; place <= length + 1; ++place) {
+        for (const char* sign : {"", "-", "+"}) {
+          for (int trial = 0; trial < 8; ++trial) {
+            std::string digits;
+            for (std::size_t i = 0; i < length; ++i) digits += static_cast<char>('0' + rng() % 10);
+            if (trial == 0) digits.assign(length, '9');
+            if (trial == 1) digits.assign(length, '0');
+            std::string text = sign + digits;
+            int decimals = 0;
+            if (place <= length) {
+              text.insert(std::string(sign).size() + place, 1, settings.DecimalSeparator);
+              decimals = static_cast<int>(length - place);
+            }
+            std::uint64_t m = 0;
+            for (char c : digits) m = m * 10 + static_cast<std::uint64_t>(c - '0');
+            Extended read;
+            ASSERT_TRUE(forexsrs::TextToFloat(text, read, settings)) << text;
+            ASSERT_EQ(read, exactly(sign[0] == '-', m, decimals)) << text;
+          }
+        }
+      }
+    }
+  }
+}
+
+// A character that is no digit, at any place of a text the word-wise scan
+// would take, makes the text refused, as the full reading refuses it.
+TEST(WordScan, AStrayCharacterAnywhereIsRefused) {
+  const forexsrs::TFormatSettings settings{',', '.'};
+  for (const char stray : {'x', '/', ':', '.', ',', '_', '\x80', '\xff', ' ', '\x01'}) {
+    for (const std::string base : {"1234567890123456", "-123456789012,34", "12,5", "7"}) {
+      for (std::size_t at = 0; at < base.size(); ++at) {
+        std::string text = base;
+        if (text[at] == '-' || text[at] == ',') continue;
+        // A blank (any character up to the space) at either end is trimmed,
+        // and "," is the separator itself where the text has none.
+        const bool blank = static_cast<unsigned char>(stray) <= ' ';
+        if (blank && (at == 0 || at + 1 == text.size())) continue;
+        if (stray == ',' && base.find(',') == std::string::npos) continue;
+        text[at] = stray;
+        Extended value;
+        EXPECT_FALSE(forexsrs::TextToFloat(text, value, settings)) << text;
+      }
+    }
+  }
+}
+
 // The table product is declined exactly when the bits below its mantissa
 // lie within the slack of half a unit or of a whole one, wrap-around
 // included: one step past the slack either way is taken.

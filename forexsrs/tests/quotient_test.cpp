@@ -13,6 +13,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "forexsrs/errors.h"
 #include "near_tie_quotients.h"
@@ -256,6 +257,59 @@ TEST(Quotient, TwoRoundingsWhereOneRoundingDiffers) {
     ASSERT_EQ(static_cast<int>(got.fault), static_cast<int>(Fault::None));
     EXPECT_EQ(got.bits, toBits(expected))
         << std::hex << got.bits << " vs " << toBits(expected) << " (one rounding: " << toBits(oneRounding) << ")";
+  }
+}
+
+}  // namespace
+namespace {
+
+// The reciprocal path of a prepared divisor must give the division's result
+// bit for bit: for divisor significands at both ends of their range and
+// random ones, against dividend significands at the ends of the scaled range
+// (x = d and x = 2d - 1 after scaling) and random ones, both signs, across
+// exponents, normal and subnormal results and overflow alike.
+TEST(PreparedDivisor, GivesTheQuotientBitForBit) {
+  std::uint64_t state = 0x9E3779B97F4A7C15ULL;
+  const auto next = [&state] {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  };
+  std::vector<double> divisors = {1.0,
+                                  0.666,
+                                  1.5,
+                                  fromBits(0x3FFFFFFFFFFFFFFF),
+                                  fromBits(0x3FF0000000000001),
+                                  Limits::min(),
+                                  Limits::denorm_min(),
+                                  Limits::max(),
+                                  -3.0};
+  for (int i = 0; i < 200; ++i) divisors.push_back(fromBits(next() & 0x7FEFFFFFFFFFFFFFULL));
+  for (const double divisor : divisors) {
+    const Divisor prepared = prepareDivisor(divisor);
+    const std::uint64_t divisorFraction = toBits(divisor) & 0x000FFFFFFFFFFFFFULL;
+    std::vector<double> dividends = {
+        1.0,
+        -1.0,
+        1e300,
+        1e-300,
+        Limits::max(),
+        Limits::denorm_min(),
+        fromBits(0x3FF0000000000000ULL | divisorFraction),
+        fromBits(0x3FF0000000000000ULL | (divisorFraction == 0 ? 0 : divisorFraction - 1))};
+    for (int i = 0; i < 200; ++i) dividends.push_back(fromBits(next() & 0xFFEFFFFFFFFFFFFFULL));
+    for (const double dividend : dividends) {
+      const Outcome plain = divide(dividend, divisor);
+      Outcome ready;
+      try {
+        ready = {Fault::None, toBits(extendedQuotient(dividend, prepared))};
+      } catch (const EOverflow&) {
+        ready = {Fault::Overflow, 0};
+      }
+      ASSERT_EQ(ready.fault, plain.fault) << dividend << " / " << divisor;
+      ASSERT_EQ(ready.bits, plain.bits) << dividend << " / " << divisor;
+    }
   }
 }
 

@@ -39,6 +39,20 @@ inline Outcome library(double a, double b) {
   }
 }
 
+// The same through a divisor made ready once, as the conversion divides by
+// the stored rate.
+inline Outcome libraryPrepared(double a, double b) {
+  try {
+    return {Fault::None, std::bit_cast<std::uint64_t>(detail::extendedQuotient(a, detail::prepareDivisor(b)))};
+  } catch (const EInvalidOp&) {
+    return {Fault::InvalidOp};
+  } catch (const EDivByZero&) {
+    return {Fault::DivByZero};
+  } catch (const EOverflow&) {
+    return {Fault::Overflow};
+  }
+}
+
 // With the exceptions masked (the default) the unit sets flags and carries
 // on; an invalid operation takes precedence over anything it may also flag.
 inline Outcome hardware(double a, double b) {
