@@ -6,7 +6,7 @@
 # the ZIP holds exactly the program, LICENSE.txt (the project's licence)
 # and the users' README.txt; the program in it is stripped, with a debug
 # link that names the build tree's kmw417.debug and matches its checksum,
-# and that file holds the debug information; the installer is a Windows
+# and that file holds every debug section of the program as built; the installer is a Windows
 # program for the same processor as the program (makensis makes a 32-bit
 # one unless told).
 set -euo pipefail
@@ -64,7 +64,14 @@ debug_file="$build/app/kmw417.debug"
 link_crc=$(tail -c 4 "$out/debuglink" | od -An -tx4 | tr -d ' ')
 file_crc=$(gzip -c "$debug_file" | tail -c 8 | head -c 4 | od -An -tx4 | tr -d ' ')
 [ "$link_crc" = "$file_crc" ] || fail "the debug link's checksum $link_crc is not that of $debug_file ($file_crc)"
-"${objcopy%objcopy}objdump" -h "$debug_file" | grep -q ' \.debug_info ' || fail "$debug_file holds no debug information"
+# Every debug section of the program as built is in the debug file.
+debug_sections() { "${objcopy%objcopy}objdump" -h "$1" | awk '$1 ~ /^[0-9]+$/ && $2 ~ /^\.debug/ {print $2}' | sort; }
+built_debug=$(debug_sections "$build/app/kmw417.exe")
+kept_debug=$(debug_sections "$debug_file")
+# A Release build has none: then the debug file holds the symbols alone.
+[ -n "$built_debug" ] || echo "-- this build type gives the program no debug sections"
+missing_debug=$(comm -23 <(echo "$built_debug") <(echo "$kept_debug"))
+[ -z "$missing_debug" ] || fail "$debug_file lacks the program's $(paste -sd' ' <<<"$missing_debug")"
 echo "-- bin/kmw417.exe: $(stat -c %s "$exe") bytes, stripped; debug link to kmw417.debug ($(stat -c %s "$debug_file") bytes, CRC $file_crc)"
 
 kind=$(file -b "$installer")
