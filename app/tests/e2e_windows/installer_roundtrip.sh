@@ -106,6 +106,9 @@ fi
 level=$(execution_level "$install_dir/Uninstall.exe")
 [ "$level" = asInvoker ] || e2e_fail "the uninstaller's manifest asks for execution level \"$level\", not asInvoker"
 expect_version_resource "$install_dir/bin/kmw417.exe" "FileDescription=KMW417 currency converter"
+manifest=$(probe manifest "$install_dir/bin/kmw417.exe")
+grep -qF "name=\"KMW417.kmw417\" version=\"$version_quad\"" <<<"$manifest" ||
+  e2e_fail "the installed program's manifest does not name version $version_quad: $manifest"
 found=$(probe version "$install_dir/bin/kmw417.exe")
 for line in "OriginalFilename=kmw417.exe" "InternalName=kmw417"; do
   grep -qxF "$line" <<<"$found" || e2e_fail "the installed program's version resource lacks \"$line\""
