@@ -11,6 +11,7 @@
 #include <bit>
 #include <concepts>
 #include <cstdint>
+#include <cstdlib>
 #include <type_traits>
 
 namespace forexsrs::test_support {
@@ -119,6 +120,9 @@ struct UInt128::Division {
 // then one quotient bit a step. Plainly right, which is what a test's
 // yardstick needs, and quick when the quotient is short.
 constexpr UInt128::Division divide(UInt128 n, UInt128 d) noexcept {
+  // As with the built-in types, dividing by zero is the caller's fault:
+  // stop there rather than give some number.
+  if (d == 0) std::abort();
   if (n.high() == 0 && d.high() == 0) return {n.low() / d.low(), n.low() % d.low()};
   const int shift = n.bitWidth() - d.bitWidth();
   if (shift < 0) return {0, n};
