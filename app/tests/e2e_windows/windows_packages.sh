@@ -75,6 +75,6 @@ missing_debug=$(comm -23 <(echo "$built_debug") <(echo "$kept_debug"))
 echo "-- bin/kmw417.exe: $(stat -c %s "$exe") bytes, stripped; debug link to kmw417.debug ($(stat -c %s "$debug_file") bytes, CRC $file_crc)"
 
 kind=$(file -b "$installer")
-grep -q "^${program_kind//+/\\+}" <<<"$kind" || fail "the installer is not a $system Windows program: $kind"
+[[ "$kind" == "$program_kind"* ]] || fail "the installer is not a $system Windows program: $kind"
 echo "-- $(basename "$installer"): $kind"
 echo "PASS: Windows packages"
