@@ -262,19 +262,6 @@ class MainWindowTest : public QObject {
     });
   }
 
-  void resizingMovesNoControl() {
-    withRunningProgram([] {
-      std::vector<QRect> before;
-      for (const auto& control : KMW417f1->controls()) before.push_back(qt(control.get())->geometry());
-      for (QSize size : {QSize(700, 500), QSize(150, 100)}) {
-        qt(KMW417f1)->resize(size);
-        QTest::qWait(20);
-        for (std::size_t i = 0; i < before.size(); ++i)
-          QCOMPARE(qt(KMW417f1->controls()[i].get())->geometry(), before[i]);
-      }
-    });
-  }
-
   void overflowIsReportedAndTheWindowStaysUsable() {
     withRunningProgram([] {
       typeKeys("1.5e30");

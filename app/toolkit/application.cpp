@@ -63,7 +63,13 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Initialize() {
-  widgetSet_->initialize(Title());
+  try {
+    widgetSet_->initialize(Title(), *this);
+  } catch (...) {
+    widgetSet_->reportFailedStart(Title(), messageOf(std::current_exception()));
+    endAtOnce(kErrorExitStatus);
+    return;
+  }
   initialized_ = true;
 }
 
@@ -176,7 +182,7 @@ void TApplication::DestroyForms() noexcept {
   while (!forms_.empty()) forms_.pop_back();
 }
 
-void TApplication::SettingsChanged() noexcept {
+void TApplication::settingsChanged() noexcept {
   // A handler that waits in a dialog must not see the separators change
   // under it: the reload waits until it has returned.
   if (handlersRunning_ > 0) {

@@ -25,7 +25,7 @@ namespace toolkit {
 // The exit status of every end caused by an error.
 inline constexpr int kErrorExitStatus = 217;
 
-class TApplication : public TObject {
+class TApplication : public TObject, private ProgramEvents {
  public:
   // Ends the process with a status; the real one runs the shutdown steps
   // first and never returns.
@@ -38,7 +38,10 @@ class TApplication : public TObject {
   ~TApplication() override;
 
   // Starts the widget set, creates the application window with the title
-  // and loads the main icon "MAINICON".
+  // and loads the main icon "MAINICON". Nothing can show the error report
+  // before this has completed, so a failure here is shown the way the
+  // system allows without an application window, and ends the program
+  // with kErrorExitStatus.
   void Initialize();
 
   // Creates a window of class Form from its stored layout. `reference`
@@ -87,10 +90,6 @@ class TApplication : public TObject {
   // over, and it runs between two handlers, never inside one.
   void SetSettingsChangeAction(std::function<void()> action) { settingsChange_ = std::move(action); }
 
-  // Called by the widget set when one of the program's windows hears that
-  // system settings changed, whatever the setting.
-  void SettingsChanged() noexcept;
-
   // A handler starts or ends (see HandlerScope).
   void enterHandler() noexcept { ++handlersRunning_; }
   void leaveHandler() noexcept;
@@ -102,6 +101,9 @@ class TApplication : public TObject {
   void SetProcessEnd(ProcessEnd end) { processEnd_ = std::move(end); }
 
  private:
+  // The widget set's report that system settings changed, whatever the
+  // setting.
+  void settingsChanged() noexcept override;
   void adoptForm(std::unique_ptr<TForm> form, const std::function<void()>& resetReference);
   void endAtOnce(int status) noexcept;
   void runSettingsChange() noexcept;

@@ -20,6 +20,12 @@ const T& valueAs(std::string_view property, const StoredValue& value) {
 
 Rect TControl::BoundsRect() const { return native().bounds(); }
 
+NativeControl& NativeOf(const TControl& control) { return control.native(); }
+
+void TControl::createNative(WidgetSet& widgets, NativeWindow& parent) {
+  native_ = widgets.createControl(kind_, *this, parent);
+}
+
 bool TControl::setStoredProperty(std::string_view name, const StoredValue& value) {
   Rect bounds = native().bounds();
   if (SameName(name, "Left")) {
@@ -82,12 +88,12 @@ void TEdit::SetText(std::string_view text) { native().putText(text); }
 
 void TEdit::SelectAll() { native().selectWholeText(); }
 
-void TEdit::nativeChanged() {
+void TEdit::changed() {
   if (eventsSuppressed() || !OnChange) return;
   Guarded(nullptr, [this] { OnChange(this); });
 }
 
-void TEdit::nativeFocusEntered(FocusEntry how) {
+void TEdit::focusEntered(FocusEntry how) {
   // Only the keyboard's way in selects: a click places the caret where it
   // lands, and focus given back to the control that already had it (after
   // a dialog, or when the window becomes active again) is not entering it,
@@ -141,7 +147,7 @@ std::string TButton::Caption() const { return native().getText(); }
 
 void TButton::SetCaption(std::string_view caption) { native().putText(caption); }
 
-void TButton::nativeClicked() {
+void TButton::clicked() {
   if (eventsSuppressed() || !OnClick) return;
   Guarded(nullptr, [this] { OnClick(this); });
 }

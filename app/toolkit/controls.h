@@ -17,23 +17,13 @@
 
 namespace toolkit {
 
-class TControl : public TObject {
- public:
-  explicit TControl(ControlKind kind) : kind_(kind) {}
+class TForm;
 
-  ControlKind kind() const noexcept { return kind_; }
+class TControl : public TObject, private ControlEvents {
+ public:
   const std::string& Name() const noexcept { return name_; }
-  void SetName(std::string_view name) { name_ = name; }
 
   Rect BoundsRect() const;
-
-  // Applies one stored property; false when this control has no property
-  // of that name. Raises EReadError for a value of the wrong type.
-  virtual bool setStoredProperty(std::string_view name, const StoredValue& value);
-
-  // Binds a stored event property to a handler; false when this control
-  // has no event of that name.
-  virtual bool bindEvent(std::string_view name, const TNotifyEvent& handler);
 
   // Position in the window's tab order; none for a control that never takes
   // the focus.
@@ -42,25 +32,6 @@ class TControl : public TObject {
   // this toolkit paints a background of its own colour, so either way the
   // window's background shows.
   bool ParentColor = true;
-
-  // While loading, a change raises no event; when loading ends the control
-  // settles its automatic size.
-  void beginLoading() noexcept { loading_ = true; }
-  void endLoading();
-  bool loading() const noexcept { return loading_; }
-
-  // While the native window is being created, a change raises no event.
-  void beginCreatingWindow() noexcept { creatingWindow_ = true; }
-  void endCreatingWindow() noexcept { creatingWindow_ = false; }
-
-  // Attaches the native control; done once, by the form that owns this one.
-  void attach(std::unique_ptr<NativeControl> native) { native_ = std::move(native); }
-  NativeControl& native() const { return *native_; }
-
-  // Called by the widget set.
-  virtual void nativeChanged() {}
-  virtual void nativeClicked() {}
-  virtual void nativeFocusEntered(FocusEntry /*how*/) {}
 
   // What a screen reader announces: the control's name (empty: its own
   // text, such as a label's caption, which is then announced whenever it
@@ -71,10 +42,44 @@ class TControl : public TObject {
   const std::string& AccessibleDescription() const noexcept { return accessibleDescription_; }
 
  protected:
+  explicit TControl(ControlKind kind) : kind_(kind) {}
+
+  NativeControl& native() const { return *native_; }
+  bool loading() const noexcept { return loading_; }
   bool eventsSuppressed() const noexcept { return loading_ || creatingWindow_; }
+
+  // Applies one stored property; false when this control has no property
+  // of that name. Raises EReadError for a value of the wrong type.
+  virtual bool setStoredProperty(std::string_view name, const StoredValue& value);
+  // Binds a stored event property to a handler; false when this control
+  // has no event of that name.
+  virtual bool bindEvent(std::string_view name, const TNotifyEvent& handler);
   virtual void loaded() {}
 
  private:
+  // The form creates, loads and places its controls.
+  friend class TForm;
+  friend NativeControl& NativeOf(const TControl& control);
+
+  void SetName(std::string_view name) { name_ = name; }
+  // Creates the native control in `parent`; done once, by the form that
+  // owns this one.
+  void createNative(WidgetSet& widgets, NativeWindow& parent);
+
+  // While loading, a change raises no event; when loading ends the control
+  // settles its automatic size.
+  void beginLoading() noexcept { loading_ = true; }
+  void endLoading();
+
+  // While the native window is being created, a change raises no event.
+  void beginCreatingWindow() noexcept { creatingWindow_ = true; }
+  void endCreatingWindow() noexcept { creatingWindow_ = false; }
+
+  // The native control's events; a kind that has an event overrides it.
+  void changed() override {}
+  void clicked() override {}
+  void focusEntered(FocusEntry /*how*/) override {}
+
   ControlKind kind_;
   std::string name_;
   std::string accessibleName_;
@@ -84,12 +89,13 @@ class TControl : public TObject {
   bool creatingWindow_ = false;
 };
 
+// The native control behind `control`, for a widget set's own tests; the
+// program has no use for it.
+NativeControl& NativeOf(const TControl& control);
+
 class TEdit : public TControl {
  public:
   TEdit() : TControl(ControlKind::Edit) {}
-
-  bool setStoredProperty(std::string_view name, const StoredValue& value) override;
-  bool bindEvent(std::string_view name, const TNotifyEvent& handler) override;
 
   std::string Text() const;
   void SetText(std::string_view text);
@@ -103,18 +109,19 @@ class TEdit : public TControl {
   // The height follows the font.
   bool AutoSize = true;
 
-  void nativeChanged() override;
-  void nativeFocusEntered(FocusEntry how) override;
-
  protected:
+  bool setStoredProperty(std::string_view name, const StoredValue& value) override;
+  bool bindEvent(std::string_view name, const TNotifyEvent& handler) override;
   void loaded() override;
+
+ private:
+  void changed() override;
+  void focusEntered(FocusEntry how) override;
 };
 
 class TLabel : public TControl {
  public:
   TLabel() : TControl(ControlKind::Label) {}
-
-  bool setStoredProperty(std::string_view name, const StoredValue& value) override;
 
   std::string Caption() const;
   // Sets the caption; an auto-sized label then fits it, growing to the
@@ -124,6 +131,7 @@ class TLabel : public TControl {
   bool AutoSize = true;
 
  protected:
+  bool setStoredProperty(std::string_view name, const StoredValue& value) override;
   void loaded() override;
 };
 
@@ -131,16 +139,18 @@ class TButton : public TControl {
  public:
   TButton() : TControl(ControlKind::Button) {}
 
-  bool setStoredProperty(std::string_view name, const StoredValue& value) override;
-  bool bindEvent(std::string_view name, const TNotifyEvent& handler) override;
-
   std::string Caption() const;
   void SetCaption(std::string_view caption);
 
   // Raised by a click, or by Space or Enter while the button has the focus.
   TNotifyEvent OnClick;
 
-  void nativeClicked() override;
+ protected:
+  bool setStoredProperty(std::string_view name, const StoredValue& value) override;
+  bool bindEvent(std::string_view name, const TNotifyEvent& handler) override;
+
+ private:
+  void clicked() override;
 };
 
 class TMemo;
@@ -166,11 +176,12 @@ class TMemo : public TControl {
  public:
   TMemo() : TControl(ControlKind::Memo) {}
 
-  bool setStoredProperty(std::string_view name, const StoredValue& value) override;
-
   TMemoLines& Lines() noexcept { return lines_; }
   std::string Text() const;
   void SetText(std::string_view text);
+
+ protected:
+  bool setStoredProperty(std::string_view name, const StoredValue& value) override;
 
  private:
   TMemoLines lines_{*this};

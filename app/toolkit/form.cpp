@@ -65,7 +65,7 @@ void TForm::applyStoredLayout(const LayoutStore& store) {
     }
     TControl* control = created.get();
     control->SetName(stored.name);
-    control->attach(widgets.createControl(control->kind(), *control, *native_));
+    control->createNative(widgets, *native_);
     // Change events stay silent until the whole layout has been read.
     control->beginLoading();
     controls_.push_back(std::move(created));
@@ -155,7 +155,12 @@ void TForm::doCreate() {
 
 void TForm::createNativeWindow() {
   for (const auto& control : controls_) control->beginCreatingWindow();
-  native_->createHandle();
+  try {
+    native_->createHandle();
+  } catch (...) {
+    for (const auto& control : controls_) control->endCreatingWindow();
+    throw;
+  }
   for (const auto& control : controls_) control->endCreatingWindow();
 }
 
@@ -173,7 +178,7 @@ void TForm::focusFirstControl() {
   native_->focusControl(first->native());
   // The window may not be active yet, so the native focus entry can come
   // later, as a restore; entering the first control is the keyboard's way.
-  first->nativeFocusEntered(FocusEntry::Keyboard);
+  first->focusEntered(FocusEntry::Keyboard);
 }
 
 TControl* TForm::FocusedControl() const {
@@ -190,7 +195,9 @@ TControl* TForm::FindControl(std::string_view name) const {
   return nullptr;
 }
 
-bool TForm::nativeCloseRequested() {
+std::string TForm::className() const { return published().className(); }
+
+bool TForm::closeRequested() {
   // The main window is not hidden when asked to close: it ends the program
   // and goes away when it is destroyed at shutdown. Another window hides.
   bool hide = false;

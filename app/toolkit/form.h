@@ -22,7 +22,7 @@ namespace toolkit {
 // Whether a window class of the program's own must find a stored layout.
 extern bool RequireDerivedFormResource;
 
-class TForm : public TObject {
+class TForm : public TObject, private WindowEvents {
  public:
   TForm();
   ~TForm() override;
@@ -77,11 +77,11 @@ class TForm : public TObject {
 
   NativeWindow& native() const { return *native_; }
 
-  // Called by the widget set on any request to close the window; true when
-  // the window is to be hidden.
-  bool nativeCloseRequested();
-
  private:
+  // What the native window reports and asks.
+  std::string className() const override;
+  bool closeRequested() override;
+
   void setStoredProperty(std::string_view name, const StoredValue& value);
   void bindHandler(std::string_view owner, std::string_view event, const StoredValue& value, TNotifyEvent& target);
   TNotifyEvent handlerNamed(std::string_view owner, std::string_view handler);

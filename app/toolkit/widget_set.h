@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// What a widget set provides to the toolkit's core: native windows and
-// controls, the event loop, the two dialogs, mouse capture and the
-// program's executable. The core decides everything else (when events are
-// raised, what the dialogs say, how the program ends) and the widget set
-// reports back only what happened natively: a change, a click, a focus
-// entry, a close request, a settings-change notification.
+// The whole seam between the toolkit's core and a widget set, both ways.
+// Down: what a widget set provides to the core (native windows and
+// controls, the event loop, the two dialogs, mouse capture, the program's
+// executable). Up: what it reports back, only what happened natively (a
+// change, a click, a focus entry, a close request, a settings-change
+// notification), through the small event interfaces below, which the core
+// implements and hands in when it creates the native object or starts the
+// widget set. A widget set includes nothing else of the core but the cursor
+// blink policy and the error kinds. The core decides everything else: when
+// events are raised, what the dialogs say, how the program ends.
 //
 // Sizes and positions cross this interface in pixels at 96 DPI; a widget
 // set scales them to the display. Texts cross it as UTF-8.
@@ -18,9 +22,6 @@
 #include <vector>
 
 namespace toolkit {
-
-class TControl;
-class TForm;
 
 struct Rect {
   int left = 0;
@@ -42,6 +43,43 @@ enum class FocusEntry {
   // Given back to the control that had it before, when a dialog closed or
   // its window became active again.
   Restored,
+};
+
+// What a native control reports to the control it stands for.
+class ControlEvents {
+ public:
+  // The text changed, by the user or by the program.
+  virtual void changed() = 0;
+  // Clicked, or pressed from the keyboard.
+  virtual void clicked() = 0;
+  virtual void focusEntered(FocusEntry how) = 0;
+
+ protected:
+  ~ControlEvents() = default;
+};
+
+// What a native window reports to its form, and asks of it.
+class WindowEvents {
+ public:
+  // The name of the form's class, for a widget set that names its native
+  // window class after it; known once the form is fully constructed.
+  virtual std::string className() const = 0;
+  // Any request to close the window; true when it is to be hidden.
+  virtual bool closeRequested() = 0;
+
+ protected:
+  ~WindowEvents() = default;
+};
+
+// What a widget set reports to the program as a whole.
+class ProgramEvents {
+ public:
+  // One of the program's windows heard that system settings changed,
+  // whatever the setting.
+  virtual void settingsChanged() noexcept = 0;
+
+ protected:
+  ~ProgramEvents() = default;
 };
 
 class NativeControl {
@@ -98,13 +136,22 @@ class WidgetSet {
   virtual ~WidgetSet() = default;
 
   // Starts the widget set for a program titled `title`: the application
-  // window that owns the taskbar entry, and the main icon.
-  virtual void initialize(std::string_view title) = 0;
+  // window that owns the taskbar entry, and the main icon. `events` hears
+  // from then on what concerns the whole program. Raises
+  // toolkit::Exception when the system refuses.
+  virtual void initialize(std::string_view title, ProgramEvents& events) = 0;
+  // Shows why starting failed, the way the system allows while there is
+  // no application window: a message box without owner, or standard error.
+  virtual void reportFailedStart(std::string_view title, std::string_view message) noexcept = 0;
   // The path of the running executable, UTF-8.
   virtual std::string executablePath() const = 0;
 
-  virtual std::unique_ptr<NativeWindow> createWindow(TForm& form) = 0;
-  virtual std::unique_ptr<NativeControl> createControl(ControlKind kind, TControl& control, NativeWindow& parent) = 0;
+  // Both report to `events`, which outlives what they return. A system's
+  // refusal to create a native object raises toolkit::Exception, here or
+  // when the window's handle is created.
+  virtual std::unique_ptr<NativeWindow> createWindow(WindowEvents& events) = 0;
+  virtual std::unique_ptr<NativeControl> createControl(ControlKind kind, ControlEvents& events,
+                                                       NativeWindow& parent) = 0;
 
   // The main window has been chosen; it is owned by the application window.
   virtual void setMainWindow(NativeWindow* window) = 0;

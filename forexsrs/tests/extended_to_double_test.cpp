@@ -6,7 +6,12 @@
 
 #include <bit>
 #include <cstdint>
+#include <iomanip>
+#include <ostream>
+#include <sstream>
+#include <string>
 
+#include "extended_printer.h"
 #include "forexsrs/numtext.h"
 
 namespace {
@@ -19,6 +24,23 @@ struct Case {
   Extended input;
   std::uint64_t expectedBits;
 };
+
+void PrintTo(const Case& c, std::ostream* out) {
+  forexsrs::PrintTo(c.input, out);
+  std::ostringstream bits;
+  bits << std::hex << std::uppercase << std::setfill('0') << std::setw(16) << c.expectedBits;
+  *out << " gives the double " << bits.str();
+}
+
+// Sign, exponent and significand of the input; the row's index keeps
+// alike inputs apart.
+std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+  const Extended& input = info.param.input;
+  std::ostringstream name;
+  name << (input.sign() ? "Minus" : "Plus") << std::hex << std::uppercase << std::setfill('0') << std::setw(4)
+       << input.exponent() << '_' << std::setw(16) << input.significand() << '_' << std::dec << info.index;
+  return name.str();
+}
 
 class ToDouble : public ::testing::TestWithParam<Case> {};
 
@@ -64,6 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Encodings without the leading bit are no valid operands: the
         // default NaN, as the processor stores it.
         Case{{false, 0x7FFF, 0x4000000000000000}, 0xFFF8000000000000},
-        Case{{false, 0x3FFF, 0x4000000000000000}, 0xFFF8000000000000}));
+        Case{{false, 0x3FFF, 0x4000000000000000}, 0xFFF8000000000000}),
+    caseName);
 
 }  // namespace

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <string>
 
+#include "case_names.h"
 #include "decimal_to_extended.h"
 #include "extended_printer.h"
 #include "forexsrs/numtext.h"
@@ -112,6 +114,12 @@ struct SameValue {
   const char* plain;  // the same value, written the plain way
 };
 
+void PrintTo(const SameValue& c, std::ostream* out) {
+  forexsrs::testing_names::printText(c.text, out);
+  *out << " reads as ";
+  forexsrs::testing_names::printText(c.plain, out);
+}
+
 class PlainAmountText : public ::testing::TestWithParam<SameValue> {};
 
 // Texts just outside what the plain path takes (more than 19 digits only
@@ -134,7 +142,10 @@ INSTANTIATE_TEST_SUITE_P(LongerForms, PlainAmountText,
                                            SameValue{"  \t-0000000000000000000007  ", "-7"},
                                            SameValue{"1234567890123456789", "1,234567890123456789e18"},
                                            SameValue{"12345678901234567890", "1,234567890123456789e19"},
-                                           SameValue{"0,1234567890123456789", "1234567890123456789e-19"}));
+                                           SameValue{"0,1234567890123456789", "1234567890123456789e-19"}),
+                         [](const ::testing::TestParamInfo<SameValue>& info) {
+                           return forexsrs::testing_names::nameOf(info.param.text, info.index);
+                         });
 
 TEST(PlainAmountText, RefusedWhereTheFullReadingRefuses) {
   const forexsrs::TFormatSettings settings{',', '.'};

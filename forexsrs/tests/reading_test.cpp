@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <string>
 #include <string_view>
 
 #include "big_integer.h"
+#include "case_names.h"
 #include "decimal_to_extended.h"
 #include "extended_printer.h"
 #include "forexsrs/errors.h"
@@ -22,7 +24,22 @@ namespace {
 
 using forexsrs::Extended;
 using forexsrs::TFormatSettings;
+using forexsrs::testing_names::nameOf;
+using forexsrs::testing_names::printText;
 using namespace std::string_literals;
+
+// A separator as a one-character text.
+void printSeparator(char separator, std::ostream* out) { printText(std::string_view(&separator, 1), out); }
+
+std::string hexOf(std::uint64_t value) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), kDigits[value % 16]);
+    value /= 16;
+  } while (value != 0);
+  return digits;
+}
 
 constexpr TFormatSettings kDot{'.', ','};
 constexpr std::uint64_t kLead = Extended::kLeadingBit;
@@ -39,6 +56,12 @@ struct Accepted {
   std::string text;
   Extended expected;
 };
+
+void PrintTo(const Accepted& c, std::ostream* out) {
+  printText(c.text, out);
+  *out << " reads as ";
+  forexsrs::PrintTo(c.expected, out);
+}
 
 class ReadsAs : public ::testing::TestWithParam<Accepted> {};
 
@@ -97,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
         // ... but a later non-zero digit lifts it above the tie.
         Accepted{"18446744073709551617.0000000050001", {false, 0x403F, kLead | 1}},
         // Below the 29th, fraction digits only round: these have no effect.
-        Accepted{"18446744073709551617.00000000499999999", {false, 0x403F, kLead}}));
+        Accepted{"18446744073709551617.00000000499999999", {false, 0x403F, kLead}}),
+    [](const ::testing::TestParamInfo<Accepted>& info) { return nameOf(info.param.text, info.index); });
 
 // Texts that differ only in how the same 28-digit significand and exponent
 // are written must read alike: integer digits beyond the 28th raise the
@@ -127,6 +151,8 @@ struct Refused {
   std::string text;
 };
 
+void PrintTo(const Refused& c, std::ostream* out) { printText(c.text, out); }
+
 class Refuses : public ::testing::TestWithParam<Refused> {};
 
 TEST_P(Refuses, ReturnsFalse) {
@@ -134,18 +160,18 @@ TEST_P(Refuses, ReturnsFalse) {
   EXPECT_FALSE(forexsrs::TextToFloat(GetParam().text, value, kDot)) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(EdgeCases, Refuses,
-                         ::testing::Values(Refused{"1,000"}, Refused{"1 000"}, Refused{"12.5.3"}, Refused{"5e"},
-                                           Refused{"5E"}, Refused{"+-5"}, Refused{"--5"}, Refused{"- 5"},
-                                           Refused{"$10"}, Refused{"0x10"}, Refused{"5d"}, Refused{""}, Refused{"   "},
-                                           Refused{"+"}, Refused{"-"}, Refused{"Infinity"}, Refused{"In f"},
-                                           Refused{"Inf5"}, Refused{"nan0"}, Refused{"+-inf"}, Refused{"5e+-3"},
-                                           Refused{"5e3.5"}, Refused{"5e 3"}, Refused{"1e5e5"}, Refused{"12\xC2\xA0"},
-                                           Refused{"\xFF"}, Refused{"5\x80"}, Refused{around("1", 255, '0', "")},
-                                           Refused{std::string(251, '0') + "12.50"},
-                                           Refused{"\0"
-                                                   "12"s},
-                                           Refused{"5 e3"}, Refused{".e"}, Refused{"e"}));
+INSTANTIATE_TEST_SUITE_P(
+    EdgeCases, Refuses,
+    ::testing::Values(Refused{"1,000"}, Refused{"1 000"}, Refused{"12.5.3"}, Refused{"5e"}, Refused{"5E"},
+                      Refused{"+-5"}, Refused{"--5"}, Refused{"- 5"}, Refused{"$10"}, Refused{"0x10"}, Refused{"5d"},
+                      Refused{""}, Refused{"   "}, Refused{"+"}, Refused{"-"}, Refused{"Infinity"}, Refused{"In f"},
+                      Refused{"Inf5"}, Refused{"nan0"}, Refused{"+-inf"}, Refused{"5e+-3"}, Refused{"5e3.5"},
+                      Refused{"5e 3"}, Refused{"1e5e5"}, Refused{"12\xC2\xA0"}, Refused{"\xFF"}, Refused{"5\x80"},
+                      Refused{around("1", 255, '0', "")}, Refused{std::string(251, '0') + "12.50"},
+                      Refused{"\0"
+                              "12"s},
+                      Refused{"5 e3"}, Refused{".e"}, Refused{"e"}),
+    [](const ::testing::TestParamInfo<Refused>& info) { return nameOf(info.param.text, info.index); });
 
 TEST(Trimming, TheLimitIsTwoHundredFiftyFiveCharactersAfterTrimming) {
   Extended value;
@@ -167,6 +193,22 @@ struct SeparatorCase {
   std::string text;
   bool accepted;
 };
+
+void PrintTo(const SeparatorCase& c, std::ostream* out) {
+  *out << "decimal ";
+  printSeparator(c.settings.DecimalSeparator, out);
+  *out << " thousands ";
+  printSeparator(c.settings.ThousandSeparator, out);
+  *out << ' ';
+  printText(c.text, out);
+  *out << (c.accepted ? " accepted" : " refused");
+}
+
+std::string separatorCaseName(const ::testing::TestParamInfo<SeparatorCase>& info) {
+  const SeparatorCase& c = info.param;
+  return "Decimal" + hexOf(static_cast<unsigned char>(c.settings.DecimalSeparator)) + "Thousands" +
+         hexOf(static_cast<unsigned char>(c.settings.ThousandSeparator)) + "_" + nameOf(c.text, info.index);
+}
 
 class Separators : public ::testing::TestWithParam<SeparatorCase> {};
 
@@ -198,7 +240,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // A blank as decimal separator: the first one becomes the point
                       // before trimming, so it is not trimmed away.
                       SeparatorCase{{' ', ','}, "12 5", true}, SeparatorCase{{' ', ','}, "12 5 5", false},
-                      SeparatorCase{{'.', '\0'}, "12.5", true}));
+                      SeparatorCase{{'.', '\0'}, "12.5", true}),
+    separatorCaseName);
 
 TEST(Extremes, LargestAndSmallestMagnitudes) {
   Extended value;
@@ -225,6 +268,20 @@ struct RoundingCase {
   bool sticky;
   Extended expected;
 };
+
+void PrintTo(const RoundingCase& c, std::ostream* out) {
+  *out << "0x" << hexOf(c.mantissa) << " times 2^" << c.binaryExponent << " round bit " << c.roundBit << " sticky "
+       << c.sticky << " gives ";
+  forexsrs::PrintTo(c.expected, out);
+}
+
+std::string roundingCaseName(const ::testing::TestParamInfo<RoundingCase>& info) {
+  const RoundingCase& c = info.param;
+  const std::string exponent =
+      c.binaryExponent < 0 ? "Minus" + std::to_string(-c.binaryExponent) : std::to_string(c.binaryExponent);
+  return "Exponent" + exponent + "_" + hexOf(c.mantissa) + (c.roundBit ? "_Round" : "") + (c.sticky ? "_Sticky" : "") +
+         "_" + std::to_string(info.index);
+}
 
 class FormatEdges : public ::testing::TestWithParam<RoundingCase> {};
 
@@ -256,8 +313,9 @@ INSTANTIATE_TEST_SUITE_P(
         RoundingCase{-16446, kLead, false, false, Extended::zero(false)},             // half of it: tie to zero
         RoundingCase{-16446, kLead, false, true, {false, 0, 1}},                      // just above half
         RoundingCase{-16446, kLead | 1, false, false, {true, 0, 1}},
-        RoundingCase{-16447, kAllOnes, true, true, Extended::zero(true)},           // below a quarter
-        RoundingCase{-16445, kLead | (kLead >> 1), false, false, {false, 0, 2}}));  // 1.5 units, tie to 2
+        RoundingCase{-16447, kAllOnes, true, true, Extended::zero(true)},          // below a quarter
+        RoundingCase{-16445, kLead | (kLead >> 1), false, false, {false, 0, 2}}),  // 1.5 units, tie to 2
+    roundingCaseName);
 
 TEST(StrToFloat, UsesTheDefaultSettingsAndReportsTheTextAsGiven) {
   const TFormatSettings saved = forexsrs::DefaultFormatSettings;

@@ -11,7 +11,10 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <iomanip>
+#include <ios>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "forexsrs/numtext.h"
@@ -100,6 +103,16 @@ TEST_P(FloatToStrCases, WritesTheTextWithEitherSeparator) {
   const WritingCase& c = GetParam();
   EXPECT_EQ(FloatToStr(c.value, kDot), c.text) << c.name;
   EXPECT_EQ(FloatToStr(c.value, kComma), withSeparator(c.text, ',')) << c.name;
+}
+
+// The double by its bits, which print the same on every system.
+void PrintTo(const WritingCase& c, std::ostream* out) {
+  const std::ios_base::fmtflags flags = out->flags();
+  const char fill = out->fill();
+  *out << c.name << ": the double " << std::hex << std::uppercase << std::setfill('0') << std::setw(16)
+       << std::bit_cast<std::uint64_t>(c.value) << " writes " << c.text;
+  out->flags(flags);
+  out->fill(fill);
 }
 
 std::string caseName(const ::testing::TestParamInfo<WritingCase>& info) {

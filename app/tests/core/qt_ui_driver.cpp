@@ -10,10 +10,12 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QTimer>
 
 #include <memory>
@@ -40,15 +42,28 @@ QWindow* keyTarget() {
   return active != nullptr ? active->windowHandle() : nullptr;
 }
 
+// The form whose native window `widget` is; null for any other widget.
+const toolkit::TForm* formOf(const QWidget* widget) {
+  if (toolkit::Application == nullptr || widget == nullptr) return nullptr;
+  for (const auto& form : toolkit::Application->Forms()) {
+    if (testing_support::qt(form.get()) == widget) return form.get();
+  }
+  return nullptr;
+}
+
 SeenDialog describe(QMessageBox& box) {
   SeenDialog seen;
   seen.caption = toolkit::qt::toUtf8(box.windowTitle());
-  seen.text = toolkit::qt::toUtf8(box.text());
+  // What the box draws: its text as given when shown as plain text, the
+  // text its markup renders to otherwise.
+  const bool plain =
+      box.textFormat() == Qt::PlainText || (box.textFormat() == Qt::AutoText && !Qt::mightBeRichText(box.text()));
+  seen.text = toolkit::qt::toUtf8(plain ? box.text() : QTextDocumentFragment::fromHtml(box.text()).toPlainText());
   seen.errorIcon = box.icon() == QMessageBox::Critical;
   seen.anyIcon = box.icon() != QMessageBox::NoIcon;
   for (QAbstractButton* button : box.buttons()) seen.buttons.push_back(toolkit::qt::toUtf8(button->text()));
   if (box.defaultButton() != nullptr) seen.defaultButton = toolkit::qt::toUtf8(box.defaultButton()->text());
-  seen.owner = toolkit::qt::formOf(box.parentWidget());
+  seen.owner = formOf(box.parentWidget());
   const QPoint offset = box.frameGeometry().center() - box.screen()->geometry().center();
   seen.centredOnScreen = offset.manhattanLength() <= 2;
   // Application-modal: no other window of the program takes input.
@@ -125,13 +140,45 @@ void press(Key key) {
     case Key::Backspace:
       QTest::keyClick(keyTarget(), Qt::Key_Backspace);
       break;
+    case Key::Home:
+      QTest::keyClick(keyTarget(), Qt::Key_Home);
+      break;
     case Key::End:
       QTest::keyClick(keyTarget(), Qt::Key_End);
+      break;
+    case Key::Right:
+      QTest::keyClick(keyTarget(), Qt::Key_Right);
       break;
   }
 }
 
 void click(toolkit::TControl& control) { testing_support::clickOn(qt(&control)); }
+
+// Qt's clicks already go to the window, where modality decides.
+void clickOnScreen(toolkit::TControl& control) { testing_support::clickOn(qt(&control)); }
+
+void queueClick(toolkit::TControl& control) {
+  QWidget* widget = qt(&control);
+  QWidget* window = widget->window();
+  const QPointF local = widget->rect().center();
+  const QPointF inWindow = widget->mapTo(window, widget->rect().center());
+  const QPointF global = widget->mapToGlobal(widget->rect().center());
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+    QCoreApplication::postEvent(widget, new QMouseEvent(type, local, inWindow, global, Qt::LeftButton, held, {}));
+  }
+}
+
+void movePointerOver(toolkit::TControl& control) {
+  QWidget* widget = qt(&control);
+  QWidget* window = widget->window();
+  QTest::mouseMove(window->windowHandle(), widget->mapTo(window, QPoint(2, 2)));
+  QTest::mouseMove(window->windowHandle(), widget->mapTo(window, widget->rect().center()));
+}
+
+void captureMouse(toolkit::TControl& control) { qt(&control)->grabMouse(); }
+
+bool mouseCaptured() { return QWidget::mouseGrabber() != nullptr; }
 
 void requestClose(toolkit::TForm& form) { qt(&form)->close(); }
 
@@ -145,6 +192,13 @@ void later(std::function<void()> call) { QTimer::singleShot(0, laterContext.get(
 void forgetLater() { laterContext = std::make_unique<QObject>(); }
 
 void settle() { QTest::qWait(20); }
+
+bool anyDialogOpen() {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (qobject_cast<QMessageBox*>(window) != nullptr && window->isVisible()) return true;
+  }
+  return QApplication::activeModalWidget() != nullptr;
+}
 
 int displayDpi(const toolkit::TForm& form) {
   return static_cast<int>(96 * qt(const_cast<toolkit::TForm*>(&form))->devicePixelRatioF());
@@ -162,7 +216,43 @@ DisplaySize displaySize(const toolkit::TControl& control) {
   return {static_cast<int>(widget->width() * ratio), static_cast<int>(widget->height() * ratio)};
 }
 
-bool accessibleNamesSupported() { return true; }
+DisplayRect placeInWindow(const toolkit::TControl& control) {
+  QWidget* widget = qt(const_cast<toolkit::TControl*>(&control));
+  const qreal ratio = widget->devicePixelRatioF();
+  const QRect place(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+  return {static_cast<int>(place.left() * ratio), static_cast<int>(place.top() * ratio),
+          static_cast<int>(place.width() * ratio), static_cast<int>(place.height() * ratio)};
+}
+
+void resize(toolkit::TForm& form, DisplaySize size) {
+  QWidget* window = qt(&form);
+  const qreal ratio = window->devicePixelRatioF();
+  window->resize(static_cast<int>(size.width / ratio), static_cast<int>(size.height / ratio));
+  QTest::qWait(10);
+}
+
+bool hasNativeWindow(const toolkit::TForm& form) {
+  QWidget* window = qt(const_cast<toolkit::TForm*>(&form));
+  return window->testAttribute(Qt::WA_WState_Created) && window->windowHandle() != nullptr;
+}
+
+bool shown(const toolkit::TForm& form) { return qt(const_cast<toolkit::TForm*>(&form))->isVisible(); }
+
+bool shownNormal(const toolkit::TForm& form) {
+  QWidget* window = qt(const_cast<toolkit::TForm*>(&form));
+  return window->isVisible() && window->windowState() == Qt::WindowNoState;
+}
+
+bool insideWindow(const toolkit::TControl& control, const toolkit::TForm& form) {
+  return qt(const_cast<toolkit::TControl*>(&control))->parentWidget() == qt(const_cast<toolkit::TForm*>(&form));
+}
+
+SeenMemo seeMemo(toolkit::TMemo& memo) {
+  QPlainTextEdit* widget = qt(&memo);
+  return {widget->lineWrapMode() == QPlainTextEdit::WidgetWidth,
+          widget->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff,
+          widget->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff};
+}
 
 std::string accessibleName(const toolkit::TControl& control) {
   QAccessibleInterface* seen = QAccessible::queryAccessibleInterface(qt(const_cast<toolkit::TControl*>(&control)));
@@ -172,6 +262,21 @@ std::string accessibleName(const toolkit::TControl& control) {
 std::string accessibleDescription(const toolkit::TControl& control) {
   QAccessibleInterface* seen = QAccessible::queryAccessibleInterface(qt(const_cast<toolkit::TControl*>(&control)));
   return seen == nullptr ? std::string() : toolkit::qt::toUtf8(seen->text(QAccessible::Description));
+}
+
+Role accessibleRole(const toolkit::TControl& control) {
+  QAccessibleInterface* seen = QAccessible::queryAccessibleInterface(qt(const_cast<toolkit::TControl*>(&control)));
+  if (seen == nullptr) return Role::Other;
+  switch (seen->role()) {
+    case QAccessible::EditableText:
+      return Role::Text;
+    case QAccessible::StaticText:
+      return Role::StaticText;
+    case QAccessible::Button:
+      return Role::PushButton;
+    default:
+      return Role::Other;
+  }
 }
 
 SeenCaret watchCaret(toolkit::TEdit& edit, std::chrono::milliseconds duration) {
@@ -196,9 +301,21 @@ SeenCaret watchCaret(toolkit::TEdit& edit, std::chrono::milliseconds duration) {
 
 std::string selectedText(toolkit::TEdit& edit) { return toolkit::qt::toUtf8(qt(&edit)->selectedText()); }
 
+int caretPosition(toolkit::TEdit& edit) { return qt(&edit)->cursorPosition(); }
+
 bool hasFocus(toolkit::TControl& control) { return qt(&control)->hasFocus(); }
 
 bool anyFormVisible() { return testing_support::anyFormVisible(); }
+
+bool formWindowExists(std::string_view className) {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (!toolkit::qt::isFormWindow(window)) continue;
+    // A form window whose form is gone counts too: it should not be there.
+    const toolkit::TForm* form = formOf(window);
+    if (form == nullptr || form->published().className() == className) return true;
+  }
+  return false;
+}
 
 }  // namespace ui
 

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The toolkit's core as a user meets it, on whichever widget set this test
 // program is linked with: forms built from stored layouts, the change
-// events they must not raise, focus and tab order, the event loop and its
-// end, both dialogs, the default error report and its outcomes, and the
-// settings-change rule. The same cases run against every widget set.
+// events they must not raise, focus and tab order, resizing, the event loop
+// and its end, the text cursor's blinking, both dialogs and their
+// modality, the default error report and its outcomes, errors at start-up,
+// and the settings-change rule. The same cases run against every widget
+// set.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +14,9 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/test_application.h"
@@ -24,11 +28,18 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
 using testing_support::raise;
 using testing_support::TestApplication;
 using testing_support::TTestForm;
 using ui::Answer;
 using ui::DialogAnswerer;
+
+// The tables' rows print as their names, as GoogleTest lists them.
+template <class Row>
+requires requires(const Row& row) { std::string_view(row.name); }
+void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
 
 const std::string kTail = "\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.";
 
@@ -63,6 +74,7 @@ TEST_F(ToolkitCore, StoredLayoutIsAppliedAndBound) {
   ASSERT_TRUE(form->edText && form->lbResult && form->buAction && form->meNotes);
   EXPECT_EQ(form->edText->Text(), "initial");
   EXPECT_EQ(form->buAction->Caption(), "Action");
+  EXPECT_EQ(form->lbResult->Caption(), "lbResult");
   EXPECT_EQ(form->buAction->BoundsRect(), (toolkit::Rect{180, 10, 100, 25}));
   EXPECT_EQ(form->meNotes->Lines().Count(), 2);
   EXPECT_EQ(form->meNotes->Lines().Strings(1), "two");
@@ -82,6 +94,7 @@ TEST_F(ToolkitCore, StoredLayoutIsAppliedAndBound) {
   ASSERT_EQ(form->controls().size(), std::size_t{4});
   EXPECT_EQ(form->controls()[2]->Name(), "meNotes");
   EXPECT_EQ(form->FindControl("BUACTION"), form->buAction);
+  for (const auto& control : form->controls()) EXPECT_TRUE(ui::insideWindow(*control, *form)) << control->Name();
 }
 
 TEST_F(ToolkitCore, StoredPixelsAreScaledToTheDisplay) {
@@ -106,11 +119,36 @@ TEST_F(ToolkitCore, PublishedAccessibleTextsReachTheControls) {
   TTestForm* form = shownForm();
   EXPECT_EQ(form->edText->AccessibleName(), "Entry");
   EXPECT_EQ(form->lbResult->AccessibleDescription(), "What the action did");
-  // A control without a name of its own is announced by its text.
-  EXPECT_EQ(ui::accessibleName(*form->buAction), "Action");
-  if (!ui::accessibleNamesSupported()) GTEST_SKIP() << "this system's accessibility service takes no names";
-  EXPECT_EQ(ui::accessibleName(*form->edText), "Entry");
+  // What a screen reader reads: the published texts, and for a control
+  // without a name of its own, its text.
+  struct Seen {
+    toolkit::TControl* control;
+    std::string name;
+    std::string description;
+    ui::Role role;
+  };
+  const std::vector<Seen> expected{
+      {form->edText, "Entry", "", ui::Role::Text},
+      {form->meNotes, "Notes", "", ui::Role::Text},
+      {form->lbResult, "lbResult", "What the action did", ui::Role::StaticText},
+      {form->buAction, "Action", "", ui::Role::PushButton},
+  };
+  for (const Seen& control : expected) {
+    SCOPED_TRACE(control.control->Name());
+    EXPECT_EQ(ui::accessibleName(*control.control), control.name);
+    EXPECT_EQ(ui::accessibleDescription(*control.control), control.description);
+    EXPECT_EQ(ui::accessibleRole(*control.control), control.role);
+  }
+  // The label's name follows its text; its description stays.
+  ui::click(*form->buAction);
+  ASSERT_EQ(form->lbResult->Caption(), "clicked");
+  EXPECT_EQ(ui::accessibleName(*form->lbResult), "clicked");
   EXPECT_EQ(ui::accessibleDescription(*form->lbResult), "What the action did");
+  // A name given while the window is shown is read from then on.
+  form->edText->SetAccessibleName("Other entry");
+  EXPECT_EQ(ui::accessibleName(*form->edText), "Other entry");
+  form->lbResult->SetAccessibleDescription("Another description");
+  EXPECT_EQ(ui::accessibleDescription(*form->lbResult), "Another description");
 }
 
 class LayoutLookup : public ToolkitCore, public ::testing::WithParamInterface<const char*> {};
@@ -123,7 +161,8 @@ TEST_P(LayoutLookup, IgnoresLetterCase) {
   EXPECT_NE(app_->createTestForm()->edText, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(StoredNames, LayoutLookup, ::testing::Values("TTESTFORM", "ttestform", "TTestForm"));
+INSTANTIATE_TEST_SUITE_P(StoredNames, LayoutLookup, ::testing::Values("TTESTFORM", "ttestform", "TTestForm"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 TEST_F(ToolkitCore, MissingLayoutFailsAndResetsTheReference) {
   const toolkit::LayoutList empty;
@@ -140,6 +179,19 @@ TEST_F(ToolkitCore, MissingLayoutFailsAndResetsTheReference) {
   EXPECT_EQ(TTestForm::reference, nullptr);
   EXPECT_EQ((*app_)->MainForm(), nullptr);
   EXPECT_TRUE((*app_)->Forms().empty());
+  EXPECT_FALSE(ui::formWindowExists("TTestForm"));
+}
+
+TEST_F(ToolkitCore, WithoutTheRequirementAMissingLayoutGivesABareWindow) {
+  toolkit::RequireDerivedFormResource = false;
+  const toolkit::LayoutList empty;
+  (*app_)->SetLayoutStore(empty);
+  TTestForm* form = app_->createTestForm();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->edText, nullptr);
+  EXPECT_TRUE(form->controls().empty());
+  // No stored OnCreate, so no FormCreate either.
+  EXPECT_TRUE(form->log.empty());
 }
 
 struct LayoutFault {
@@ -202,9 +254,10 @@ TEST_F(ToolkitCore, FirstFormIsTheMainFormWithItsNativeWindowHidden) {
   TTestForm* second = app_->createTestForm();
   EXPECT_NE(first, second);
   EXPECT_EQ((*app_)->MainForm(), first);
-  EXPECT_TRUE(first->native().handleCreated());
+  EXPECT_TRUE(ui::hasNativeWindow(*first));
   EXPECT_FALSE(first->Visible());
-  EXPECT_FALSE(second->native().handleCreated());
+  EXPECT_FALSE(ui::shown(*first));
+  EXPECT_FALSE(ui::hasNativeWindow(*second));
 }
 
 TEST_F(ToolkitCore, WindowsAreDestroyedLastCreatedFirst) {
@@ -226,21 +279,27 @@ TEST_F(ToolkitCore, RunShowsTheWindowFocusedAndClosingEndsTheLoop) {
   ui::later([&] {
     ui::settle();
     EXPECT_TRUE(form->Visible());
+    EXPECT_TRUE(ui::isActive(*form));
+    EXPECT_TRUE(ui::shownNormal(*form));
     EXPECT_EQ(form->ClientRect(), (toolkit::Rect{40, 60, 300, 200}));
     // The first control in tab order has the focus with its text selected.
     EXPECT_EQ(form->FocusedControl(), form->edText);
+    EXPECT_TRUE(ui::hasFocus(*form->edText));
     EXPECT_EQ(ui::selectedText(*form->edText), "initial");
     // The tab order is the stored one, not the order of creation, both ways.
     ui::press(ui::Key::Tab);
     EXPECT_EQ(form->FocusedControl(), form->buAction);
+    EXPECT_TRUE(ui::hasFocus(*form->buAction));
     ui::press(ui::Key::Tab);
     EXPECT_EQ(form->FocusedControl(), form->meNotes);
+    EXPECT_TRUE(ui::hasFocus(*form->meNotes));
     ui::press(ui::Key::ShiftTab);
     EXPECT_EQ(form->FocusedControl(), form->buAction);
     ui::press(ui::Key::Tab);
     ui::press(ui::Key::Tab);
     // Back into the edit by keyboard: the whole text is selected again.
     EXPECT_EQ(form->FocusedControl(), form->edText);
+    EXPECT_TRUE(ui::hasFocus(*form->edText));
     EXPECT_EQ(ui::selectedText(*form->edText), "initial");
     checked = true;
     ui::requestClose(*form);
@@ -250,8 +309,36 @@ TEST_F(ToolkitCore, RunShowsTheWindowFocusedAndClosingEndsTheLoop) {
   EXPECT_TRUE((*app_)->Terminated());
   // Closing ended the program; the window stays until shutdown.
   EXPECT_TRUE(form->Visible());
+  EXPECT_TRUE(ui::shown(*form));
   EXPECT_EQ((*app_)->ExitStatus(), 0);
   EXPECT_FALSE(app_->endedWith.has_value());
+}
+
+TEST_F(ToolkitCore, MessagesAlreadyWaitingAreDeliveredAfterTheClose) {
+  TTestForm* form = app_->createTestForm();
+  ui::later([form] {
+    // The close comes first; the click waits behind it.
+    ui::requestClose(*form);
+    ui::queueClick(*form->buAction);
+  });
+  (*app_)->Run();
+  EXPECT_TRUE((*app_)->Terminated());
+  EXPECT_EQ(form->log.back(), "click done");
+}
+
+TEST_F(ToolkitCore, ResizingMovesNoControl) {
+  TTestForm* form = shownForm();
+  std::vector<ui::DisplayRect> before;
+  for (const auto& control : form->controls()) before.push_back(ui::placeInWindow(*control));
+  for (const ui::DisplaySize size : {ui::DisplaySize{600, 400}, ui::DisplaySize{240, 160}}) {
+    ui::resize(*form, size);
+    EXPECT_NEAR(ui::displaySize(*form).width, size.width, 1);
+    for (std::size_t i = 0; i < before.size(); ++i) {
+      EXPECT_EQ(ui::placeInWindow(*form->controls()[i]), before[i])
+          << form->controls()[i]->Name() << " at " << size.width << "x" << size.height;
+    }
+    EXPECT_EQ(form->buAction->BoundsRect(), (toolkit::Rect{180, 10, 100, 25}));
+  }
 }
 
 TEST_F(ToolkitCore, ButtonsRunTheirHandlerOnClickEnterAndSpace) {
@@ -261,6 +348,9 @@ TEST_F(ToolkitCore, ButtonsRunTheirHandlerOnClickEnterAndSpace) {
   ui::press(ui::Key::Space);
   ui::press(ui::Key::Enter);
   EXPECT_EQ(std::count(form->log.begin(), form->log.end(), std::string("click")), 3);
+  // A click where the button is on the screen reaches it too.
+  ui::clickOnScreen(*form->buAction);
+  EXPECT_EQ(std::count(form->log.begin(), form->log.end(), std::string("click")), 4);
 }
 
 TEST_F(ToolkitCore, AClickInTheEditPlacesTheCaretWithoutSelecting) {
@@ -269,6 +359,21 @@ TEST_F(ToolkitCore, AClickInTheEditPlacesTheCaretWithoutSelecting) {
   ui::click(*form->edText);
   EXPECT_EQ(form->FocusedControl(), form->edText);
   EXPECT_EQ(ui::selectedText(*form->edText), "");
+}
+
+TEST_F(ToolkitCore, FocusGivenBackKeepsTheCaretWhereItWas) {
+  TTestForm* form = shownForm();
+  form->focusFirstControl();
+  ui::press(ui::Key::Home);
+  for (int i = 0; i < 3; ++i) ui::press(ui::Key::Right);
+  ASSERT_EQ(ui::caretPosition(*form->edText), 3);
+  // Another window takes the activation, then this one gets it back.
+  TTestForm* other = shownForm();
+  EXPECT_TRUE(ui::isActive(*other));
+  ui::showAndActivate(*form);
+  EXPECT_TRUE(ui::hasFocus(*form->edText));
+  EXPECT_EQ(ui::selectedText(*form->edText), "");
+  EXPECT_EQ(ui::caretPosition(*form->edText), 3);
 }
 
 TEST_F(ToolkitCore, FocusGivenBackAfterADialogKeepsTheCaret) {
@@ -295,7 +400,6 @@ TEST_F(ToolkitCore, FocusGivenBackAfterADialogKeepsTheCaret) {
 // --- the text cursor
 
 TEST_F(ToolkitCore, CaretStandsStillShownAfterTheTimeoutAndBlinksAgainOnAKey) {
-  using namespace std::chrono_literals;
   // Long enough to see the desktop's blinking (half a second each way
   // here) before it ends.
   constexpr auto kTimeout = 2000ms;
@@ -320,6 +424,60 @@ TEST_F(ToolkitCore, CaretStandsStillShownAfterTheTimeoutAndBlinksAgainOnAKey) {
   ui::press(ui::Key::End);
   seen = ui::watchCaret(*form->edText, 1200ms);
   EXPECT_TRUE(seen.shown && seen.hidden) << "blinking again after a key";
+  // The timeout counts afresh from that key.
+  ui::watchCaret(*form->edText, kTimeout - 1200ms + 300ms);
+  seen = ui::watchCaret(*form->edText, 1200ms);
+  EXPECT_TRUE(seen.shown && !seen.hidden) << "standing still again after the timeout";
+}
+
+struct CaretInput {
+  const char* name;
+  void (*give)(TTestForm& form);
+  bool blinksAgain;
+};
+
+class CaretStandingStill : public ToolkitCore, public ::testing::WithParamInterface<CaretInput> {};
+
+TEST_P(CaretStandingStill, BlinksAgainOnlyOnAButtonOrKey) {
+  // Long enough to see the blinking after the input before it ends.
+  constexpr auto kTimeout = 1500ms;
+  TTestForm* form = shownForm();
+  form->focusFirstControl();
+  ui::press(ui::Key::End);
+  toolkit::Application->widgetSet().setCursorBlinkTimeout(kTimeout);
+  ui::watchCaret(*form->edText, kTimeout + 300ms);
+  ui::SeenCaret seen = ui::watchCaret(*form->edText, 700ms);
+  ASSERT_TRUE(seen.shown && !seen.hidden) << "standing still before the input";
+  GetParam().give(*form);
+  seen = ui::watchCaret(*form->edText, 900ms);
+  if (GetParam().blinksAgain) {
+    EXPECT_TRUE(seen.shown && seen.hidden) << "blinking after the input";
+    ui::watchCaret(*form->edText, kTimeout - 900ms + 300ms);
+    seen = ui::watchCaret(*form->edText, 700ms);
+    EXPECT_TRUE(seen.shown && !seen.hidden) << "standing still again once the timeout has passed";
+  } else {
+    EXPECT_TRUE(seen.shown && !seen.hidden) << "still standing still";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, CaretStandingStill,
+    ::testing::Values(CaretInput{"MouseButton", [](TTestForm& form) { ui::click(*form.edText); }, true},
+                      CaretInput{"PointerMotion", [](TTestForm& form) { ui::movePointerOver(*form.edText); }, false}),
+    [](const ::testing::TestParamInfo<CaretInput>& info) { return std::string(info.param.name); });
+
+TEST_F(ToolkitCore, KeysMoreOftenThanTheTimeoutKeepTheCaretBlinking) {
+  constexpr auto kTimeout = 1500ms;
+  TTestForm* form = shownForm();
+  form->focusFirstControl();
+  ui::press(ui::Key::End);
+  toolkit::Application->widgetSet().setCursorBlinkTimeout(kTimeout);
+  // A key every 900 ms, for well past one timeout.
+  for (int i = 0; i < 4; ++i) {
+    const ui::SeenCaret seen = ui::watchCaret(*form->edText, 900ms);
+    EXPECT_TRUE(seen.shown && seen.hidden) << "blinking in period " << i;
+    ui::press(ui::Key::End);
+  }
 }
 
 TEST_F(ToolkitCore, MemoTakesEnterAsANewLineAndTabMovesOn) {
@@ -328,6 +486,7 @@ TEST_F(ToolkitCore, MemoTakesEnterAsANewLineAndTabMovesOn) {
   ui::press(ui::Key::Tab);
   ui::press(ui::Key::Tab);
   ASSERT_EQ(form->FocusedControl(), form->meNotes);
+  EXPECT_TRUE(ui::hasFocus(*form->meNotes));
   // No auto-select in the memo: the caret is at the start.
   ui::type("0");
   ui::press(ui::Key::End);
@@ -342,8 +501,16 @@ TEST_F(ToolkitCore, MemoTakesEnterAsANewLineAndTabMovesOn) {
   lines.Add("first");
   lines.Add("");
   lines.Add("third");
+  EXPECT_EQ(lines.Count(), 3);
   EXPECT_EQ(form->meNotes->Text(), "first\n\nthird");
   EXPECT_THROW(lines.Strings(3), std::out_of_range);
+}
+
+TEST_F(ToolkitCore, MemoWrapsWordsWithoutScrollBars) {
+  const ui::SeenMemo seen = ui::seeMemo(*shownForm()->meNotes);
+  EXPECT_TRUE(seen.wrapsWords);
+  EXPECT_FALSE(seen.verticalScrollBar);
+  EXPECT_FALSE(seen.horizontalScrollBar);
 }
 
 TEST_F(ToolkitCore, EditHasNoLengthLimit) {
@@ -386,7 +553,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LineBreakCase{"Cr", "a\rb", "a\nb"}, LineBreakCase{"Lf", "a\nb", "a\nb"},
                       LineBreakCase{"CrLf", "a\r\nb", "a\nb"}, LineBreakCase{"LfCr", "a\n\rb", "a\nb"},
                       LineBreakCase{"CrCr", "a\r\rb", "a\n\nb"}, LineBreakCase{"LfLf", "a\n\nb", "a\n\nb"},
-                      LineBreakCase{"CrLfCrLf", "a\r\n\r\nb", "a\n\nb"}, LineBreakCase{"None", "plain", "plain"}),
+                      LineBreakCase{"CrLfCrLf", "a\r\n\r\nb", "a\n\nb"}, LineBreakCase{"LfCrLf", "a\n\r\nb", "a\n\nb"},
+                      LineBreakCase{"TrailingCr", "a\r", "a\n"}, LineBreakCase{"None", "plain", "plain"}),
     [](const ::testing::TestParamInfo<LineBreakCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ToolkitCore, MessageDialogAsShown) {
@@ -403,6 +571,16 @@ TEST_F(ToolkitCore, MessageDialogAsShown) {
   EXPECT_EQ(seen.owner, form);
   EXPECT_TRUE(seen.centredOnScreen);
   EXPECT_TRUE(seen.otherWindowsDisabled);
+}
+
+TEST_F(ToolkitCore, MessageTextIsShownAsPlainUtf8) {
+  const std::string text =
+      "Gr\xc3\xbc\xc3\x9f"
+      "e <b>1</b> &amp;";
+  DialogAnswerer answerer({Answer::ClickOk});
+  toolkit::ShowMessage(text);
+  ASSERT_EQ(answerer.seen.size(), std::size_t{1});
+  EXPECT_EQ(answerer.seen[0].text, text);
 }
 
 TEST_F(ToolkitCore, EmptyMessageShowsOnlyCaptionAndButton) {
@@ -427,6 +605,7 @@ TEST_P(MessageDialogClosing, EveryWayReturns) {
   toolkit::ShowMessage("close me");
   EXPECT_EQ(answerer.seen.size(), std::size_t{1});
   ui::settle();
+  EXPECT_FALSE(ui::anyDialogOpen());
   EXPECT_TRUE(ui::isActive(*form));
 }
 
@@ -454,14 +633,16 @@ INSTANTIATE_TEST_SUITE_P(Ways, ErrorDialogAnswers,
                                            AnswerCase{"CloseButton", Answer::CloseButton, false}),
                          [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
 
-TEST_F(ToolkitCore, ErrorDialogAsShown) {
+class ErrorDialog : public ToolkitCore, public ::testing::WithParamInterface<LineBreakCase> {};
+
+TEST_P(ErrorDialog, AsShown) {
   shownForm();
   DialogAnswerer answerer({Answer::ClickOk});
-  EXPECT_TRUE(toolkit::ShowErrorDialog("a\r\nb\rc"));
+  EXPECT_TRUE(toolkit::ShowErrorDialog(GetParam().text));
   ASSERT_EQ(answerer.seen.size(), std::size_t{1});
   const ui::SeenDialog& seen = answerer.seen[0];
   EXPECT_EQ(seen.caption, "toolkit_core_test");
-  EXPECT_EQ(seen.text, "a\nb\nc" + kTail);
+  EXPECT_EQ(seen.text, GetParam().shown + kTail);
   EXPECT_TRUE(seen.errorIcon);
   std::vector<std::string> buttons = seen.buttons;
   std::sort(buttons.begin(), buttons.end());
@@ -469,6 +650,54 @@ TEST_F(ToolkitCore, ErrorDialogAsShown) {
   EXPECT_EQ(seen.defaultButton, "&OK");
   EXPECT_TRUE(seen.centredOnScreen);
   EXPECT_TRUE(seen.otherWindowsDisabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, ErrorDialog,
+                         ::testing::Values(LineBreakCase{"OneLine", "Disk full.", "Disk full."},
+                                           LineBreakCase{"LineBreaksInside", "a\r\nb\rc", "a\nb\nc"},
+                                           LineBreakCase{"Empty", "", ""}),
+                         [](const ::testing::TestParamInfo<LineBreakCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(ToolkitCore, MessageFromTheCreationHandlerStandsAloneBeforeTheWindow) {
+  TTestForm::createFailure = [] { toolkit::ShowMessage("from FormCreate"); };
+  bool windowVisible = true;
+  DialogAnswerer answerer({Answer::Escape}, [&] { windowVisible = ui::anyFormVisible(); });
+  TTestForm* form = app_->createTestForm();
+  TTestForm::createFailure = nullptr;
+  ASSERT_EQ(answerer.seen.size(), std::size_t{1});
+  EXPECT_EQ(answerer.seen[0].text, "from FormCreate");
+  EXPECT_EQ(answerer.seen[0].owner, nullptr);
+  EXPECT_FALSE(windowVisible);
+  EXPECT_EQ(form->log.back(), "create done");
+  EXPECT_FALSE(form->Visible());
+}
+
+TEST_F(ToolkitCore, DialogIsModalOverEveryWindowAndFocusComesBack) {
+  TTestForm* form = shownForm();
+  form->failInClick = [] { toolkit::ShowMessage("from the button"); };
+  std::size_t loggedWhileOpen = 0;
+  std::size_t loggedAfterInput = 0;
+  std::string textAfterInput;
+  DialogAnswerer answerer({Answer::Escape}, [&] {
+    // While the dialog is open, input to the window goes nowhere.
+    loggedWhileOpen = form->log.size();
+    ui::clickOnScreen(*form->buAction);
+    ui::type("x");
+    loggedAfterInput = form->log.size();
+    textAfterInput = form->edText->Text();
+  });
+  // A real click gives the button the focus and opens the dialog.
+  ui::click(*form->buAction);
+  ASSERT_EQ(answerer.seen.size(), std::size_t{1});
+  EXPECT_EQ(loggedAfterInput, loggedWhileOpen);
+  EXPECT_EQ(textAfterInput, "initial");
+  ui::settle();
+  EXPECT_TRUE(ui::isActive(*form));
+  EXPECT_TRUE(ui::hasFocus(*form->buAction));
+  EXPECT_EQ(form->log.back(), "click done");
+  EXPECT_EQ(std::count(form->log.begin(), form->log.end(), std::string("click")), 1);
 }
 
 TEST_F(ToolkitCore, OwnerIsTheActiveWindowElseTheMainWindowElseNone) {
@@ -527,6 +756,16 @@ INSTANTIATE_TEST_SUITE_P(Messages, ErrorMessagePoint,
                                            PointCase{"Empty", "", ""}),
                          [](const ::testing::TestParamInfo<PointCase>& info) { return std::string(info.param.name); });
 
+TEST_F(ToolkitCore, ErrorKindsOfTheToolkitShowTheirMessage) {
+  TTestForm* form = shownForm();
+  form->failInChange = [] { throw toolkit::EReadError("line one\r\nline two"); };
+  DialogAnswerer answerer({Answer::ClickOk});
+  form->focusFirstControl();
+  ui::type("a");
+  ASSERT_EQ(answerer.seen.size(), std::size_t{1});
+  EXPECT_EQ(answerer.seen[0].text, "line one\nline two." + kTail);
+}
+
 TEST_F(ToolkitCore, OkAbandonsTheHandlerAndTheWindowStaysUsable) {
   TTestForm* form = shownForm();
   form->failInClick = [] { raise("boom"); };
@@ -542,6 +781,7 @@ TEST_F(ToolkitCore, OkAbandonsTheHandlerAndTheWindowStaysUsable) {
   EXPECT_FALSE(app_->endedWith.has_value());
   form->failInClick = nullptr;
   ui::settle();
+  EXPECT_TRUE(ui::isActive(*form));
   ui::click(*form->buAction);
   EXPECT_EQ(form->log.back(), "click done");
   EXPECT_FALSE((*app_)->Terminated());
@@ -572,6 +812,47 @@ INSTANTIATE_TEST_SUITE_P(Answers, ErrorDialogEnd,
                                            AnswerCase{"CloseButton", Answer::CloseButton, false}),
                          [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
 
+TEST_F(ToolkitCore, ErrorsAfterTheProgramEndedAreDropped) {
+  TTestForm* form = shownForm();
+  form->failInClick = [] { raise("first"); };
+  {
+    DialogAnswerer answerer({Answer::ClickCancel});
+    ui::click(*form->buAction);
+    ASSERT_EQ(answerer.seen.size(), std::size_t{1});
+  }
+  ASSERT_TRUE(app_->endedWith.has_value());
+  app_->endedWith.reset();
+  // No dialog may open: the answerer would see it.
+  DialogAnswerer answerer({Answer::ClickOk});
+  try {
+    raise("later");
+  } catch (...) {
+    (*app_)->HandleException(nullptr);
+  }
+  ui::settle();
+  EXPECT_TRUE(answerer.seen.empty());
+  EXPECT_FALSE(ui::anyDialogOpen());
+  EXPECT_FALSE(app_->endedWith.has_value());
+}
+
+TEST_F(ToolkitCore, MouseCaptureIsReleasedBeforeTheReport) {
+  TTestForm* form = shownForm();
+  bool capturedInHandler = false;
+  form->failInClick = [form, &capturedInHandler] {
+    ui::captureMouse(*form->meNotes);
+    capturedInHandler = ui::mouseCaptured();
+    raise("while holding the mouse");
+  };
+  bool capturedWhileOpen = true;
+  DialogAnswerer answerer({Answer::ClickOk}, [&] { capturedWhileOpen = ui::mouseCaptured(); });
+  EXPECT_FALSE(ui::mouseCaptured());
+  ui::click(*form->buAction);
+  ASSERT_EQ(answerer.seen.size(), std::size_t{1});
+  EXPECT_TRUE(capturedInHandler);
+  EXPECT_FALSE(capturedWhileOpen);
+  EXPECT_FALSE(ui::mouseCaptured());
+}
+
 TEST_F(ToolkitCore, ErrorsAfterTerminateAreDroppedWhileHandlersStillRun) {
   TTestForm* form = shownForm();
   form->failInClick = [] { raise("after the close"); };
@@ -582,6 +863,7 @@ TEST_F(ToolkitCore, ErrorsAfterTerminateAreDroppedWhileHandlersStillRun) {
   ui::settle();
   EXPECT_EQ(form->log.back(), "click");
   EXPECT_TRUE(answerer.seen.empty());
+  EXPECT_FALSE(ui::anyDialogOpen());
   EXPECT_FALSE(app_->endedWith.has_value());
 }
 
@@ -594,7 +876,9 @@ TEST_F(ToolkitCore, ErrorsBeforeInitializeAreDropped) {
   } catch (...) {
     fresh->HandleException(nullptr);
   }
+  ui::settle();
   EXPECT_TRUE(answerer.seen.empty());
+  EXPECT_FALSE(ui::anyDialogOpen());
   EXPECT_FALSE(fresh->Halted());
 }
 
@@ -649,6 +933,55 @@ INSTANTIATE_TEST_SUITE_P(Answers, CreationHandlerError,
                                            AnswerCase{"Cancel", Answer::ClickCancel, false}),
                          [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
 
+// --- errors at start-up
+
+// For the start-up runs, which make their own application object.
+std::optional<int> startupEndedWith;
+bool startupReachedRun = false;
+
+void startWithoutLayout() {
+  static const toolkit::LayoutList noLayouts;
+  toolkit::RequireDerivedFormResource = true;
+  toolkit::Application->SetLayoutStore(noLayouts);
+  toolkit::Application->SetProcessEnd([](int status) { startupEndedWith = status; });
+  toolkit::Application->Initialize();
+  toolkit::Application->CreateForm(TTestForm::reference);
+  startupReachedRun = true;
+  toolkit::Application->Run();
+}
+
+class StartupError : public ToolkitCore, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(StartupError, IsReportedAndEndsWithTheErrorStatus) {
+  app_.reset();
+  startupEndedWith.reset();
+  startupReachedRun = false;
+  // Anything but null: the failed creation must reset it.
+  TTestForm::reference = reinterpret_cast<TTestForm*>(&startupEndedWith);
+  DialogAnswerer answerer({GetParam().answer});
+  int argc = 1;
+  char name[] = "toolkit_core_test";
+  char* argv[] = {name, nullptr};
+  const int status = toolkit::RunProgram(argc, argv, startWithoutLayout);
+  EXPECT_EQ(status, toolkit::kErrorExitStatus);
+  EXPECT_FALSE(startupReachedRun);
+  EXPECT_EQ(TTestForm::reference, nullptr);
+  ASSERT_EQ(answerer.seen.size(), std::size_t{1});
+  EXPECT_EQ(answerer.seen[0].text,
+            "Form resource TTestForm not found. For resourceless forms CreateNew constructor must be used. See the "
+            "global variable RequireDerivedFormResource." +
+                kTail);
+  // OK ends the program as start-up fails; any other answer ended it
+  // already, from the dialog.
+  EXPECT_EQ(startupEndedWith.has_value(), !GetParam().ok);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, StartupError,
+                         ::testing::Values(AnswerCase{"Ok", Answer::ClickOk, true},
+                                           AnswerCase{"Cancel", Answer::ClickCancel, false},
+                                           AnswerCase{"Escape", Answer::Escape, false}),
+                         [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
+
 // --- settings changes
 
 TEST_F(ToolkitCore, ASettingsNotificationRunsTheActionOnce) {
@@ -657,6 +990,15 @@ TEST_F(ToolkitCore, ASettingsNotificationRunsTheActionOnce) {
   EXPECT_EQ(app_->settingsChanges, 0);
   ui::notifySettingsChange(*form);
   EXPECT_EQ(app_->settingsChanges, 1);
+}
+
+TEST_F(ToolkitCore, AnErrorInTheSettingsActionIsReported) {
+  TTestForm* form = shownForm();
+  app_->onSettingsChange = [] { raise("settings unreadable"); };
+  DialogAnswerer answerer({Answer::ClickOk});
+  ui::notifySettingsChange(*form);
+  ASSERT_EQ(answerer.seen.size(), std::size_t{1});
+  EXPECT_EQ(answerer.seen[0].text, "settings unreadable." + kTail);
 }
 
 TEST_F(ToolkitCore, ASettingsChangeWhileAHandlerWaitsTakesEffectAfterIt) {

@@ -20,7 +20,7 @@
 
 namespace ui {
 
-enum class Key { Tab, ShiftTab, Enter, Space, Backspace, End };
+enum class Key { Tab, ShiftTab, Enter, Space, Backspace, Home, End, Right };
 
 using Answer = testing_support::Answer;
 
@@ -71,6 +71,19 @@ void press(Key key);
 
 // A mouse click at the middle of the control.
 void click(toolkit::TControl& control);
+// A click at the control's place on the screen, delivered to whichever
+// window the system finds there and lets take input.
+void clickOnScreen(toolkit::TControl& control);
+// A click at the middle of the control that waits in the program's queue
+// until the event loop next runs.
+void queueClick(toolkit::TControl& control);
+// The pointer moved over the control, no button pressed.
+void movePointerOver(toolkit::TControl& control);
+
+// The control takes the mouse capture as a drag does; whether any window
+// of the program holds it.
+void captureMouse(toolkit::TControl& control);
+bool mouseCaptured();
 
 // The system's request to close the window (its close button).
 void requestClose(toolkit::TForm& form);
@@ -86,6 +99,9 @@ void forgetLater();
 // Delivers what is waiting, for a while.
 void settle();
 
+// Whether a dialog of the program is open.
+bool anyDialogOpen();
+
 // The DPI the form's window is shown at, and the size of its client area
 // and of a control in the display's own pixels.
 int displayDpi(const toolkit::TForm& form);
@@ -96,13 +112,43 @@ struct DisplaySize {
 DisplaySize displaySize(const toolkit::TForm& form);
 DisplaySize displaySize(const toolkit::TControl& control);
 
-// Whether the system lets a program name its controls for a screen reader
-// (Wine's accessibility service takes no names).
-bool accessibleNamesSupported();
+// Where the control stands in its window's client area, in the display's
+// own pixels.
+struct DisplayRect {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  bool operator==(const DisplayRect&) const = default;
+};
+DisplayRect placeInWindow(const toolkit::TControl& control);
 
-// What a screen reader is told of the control: its name and description.
+// The user drags the window's frame until its client area has `size`.
+void resize(toolkit::TForm& form, DisplaySize size);
+
+// The form's window as the system knows it: whether the system has made
+// it yet (hidden or not), whether it is shown, and shown neither minimised
+// nor maximised; and whether the control is a child of it.
+bool hasNativeWindow(const toolkit::TForm& form);
+bool shown(const toolkit::TForm& form);
+bool shownNormal(const toolkit::TForm& form);
+bool insideWindow(const toolkit::TControl& control, const toolkit::TForm& form);
+
+// What a user sees of a memo: whether long lines wrap at its width, and
+// its scroll bars.
+struct SeenMemo {
+  bool wrapsWords = false;
+  bool verticalScrollBar = false;
+  bool horizontalScrollBar = false;
+};
+SeenMemo seeMemo(toolkit::TMemo& memo);
+
+// What a screen reader is told of the control, asked the way a screen
+// reader asks: its name, description and role.
 std::string accessibleName(const toolkit::TControl& control);
 std::string accessibleDescription(const toolkit::TControl& control);
+enum class Role { Text, StaticText, PushButton, Other };
+Role accessibleRole(const toolkit::TControl& control);
 
 // What a user sees of the edit's text cursor while the program runs for
 // `duration`: the middle of the cursor drawn at some moment, and not drawn
@@ -114,9 +160,14 @@ struct SeenCaret {
 SeenCaret watchCaret(toolkit::TEdit& edit, std::chrono::milliseconds duration);
 
 std::string selectedText(toolkit::TEdit& edit);
+// Where the caret stands, in characters from the start of the text.
+int caretPosition(toolkit::TEdit& edit);
 bool hasFocus(toolkit::TControl& control);
 
 // Whether any of the program's form windows is visible.
 bool anyFormVisible();
+// Whether any window of a form of the class `className` exists, shown or
+// not.
+bool formWindowExists(std::string_view className);
 
 }  // namespace ui

@@ -312,15 +312,21 @@ void press(Key key) {
     case Key::Backspace:
       tap(VK_BACK);
       break;
+    case Key::Home:
+      tap(VK_HOME);
+      break;
     case Key::End:
       tap(VK_END);
+      break;
+    case Key::Right:
+      tap(VK_RIGHT);
       break;
   }
   pump(kSettleMilliseconds);
 }
 
 void click(toolkit::TControl& control) {
-  HWND window = HandleOf(control.native());
+  HWND window = HandleOf(toolkit::NativeOf(control));
   RECT area{};
   GetClientRect(window, &area);
   const LPARAM middle = MAKELPARAM(area.right / 2, area.bottom / 2);
@@ -328,6 +334,50 @@ void click(toolkit::TControl& control) {
   PostMessageW(window, WM_LBUTTONUP, 0, middle);
   pump(kSettleMilliseconds);
 }
+
+void clickOnScreen(toolkit::TControl& control) {
+  HWND window = HandleOf(toolkit::NativeOf(control));
+  RECT box{};
+  GetWindowRect(window, &box);
+  // Absolute pointer positions run from 0 to 65535 across the primary
+  // screen.
+  const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+  const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  const auto absolute = [](long position, int extent) { return static_cast<LONG>((position * 65535L) / (extent - 1)); };
+  INPUT input[3] = {};
+  for (INPUT& each : input) {
+    each.type = INPUT_MOUSE;
+    each.mi.dx = absolute((box.left + box.right) / 2, screenWidth);
+    each.mi.dy = absolute((box.top + box.bottom) / 2, screenHeight);
+  }
+  input[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  input[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
+  input[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
+  SendInput(3, input, sizeof(INPUT));
+  pump(kSettleMilliseconds);
+}
+
+void queueClick(toolkit::TControl& control) {
+  HWND window = HandleOf(toolkit::NativeOf(control));
+  RECT area{};
+  GetClientRect(window, &area);
+  const LPARAM middle = MAKELPARAM(area.right / 2, area.bottom / 2);
+  PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+  PostMessageW(window, WM_LBUTTONUP, 0, middle);
+}
+
+void movePointerOver(toolkit::TControl& control) {
+  HWND window = HandleOf(toolkit::NativeOf(control));
+  RECT area{};
+  GetClientRect(window, &area);
+  PostMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+  PostMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(area.right / 2, area.bottom / 2));
+  pump(kSettleMilliseconds);
+}
+
+void captureMouse(toolkit::TControl& control) { SetCapture(HandleOf(toolkit::NativeOf(control))); }
+
+bool mouseCaptured() { return GetCapture() != nullptr; }
 
 void requestClose(toolkit::TForm& form) { PostMessageW(HandleOf(form.native()), WM_SYSCOMMAND, SC_CLOSE, 0); }
 
@@ -347,6 +397,12 @@ void forgetLater() {
 
 void settle() { pump(kSettleMilliseconds); }
 
+bool anyDialogOpen() {
+  Found found;
+  EnumThreadWindows(GetCurrentThreadId(), findDialog, reinterpret_cast<LPARAM>(&found));
+  return found.dialog != nullptr;
+}
+
 int displayDpi(const toolkit::TForm& form) {
   return static_cast<int>(toolkit::win32::DpiOfWindow(HandleOf(form.native())));
 }
@@ -359,73 +415,128 @@ DisplaySize displaySize(const toolkit::TForm& form) {
 
 DisplaySize displaySize(const toolkit::TControl& control) {
   RECT box{};
-  GetWindowRect(HandleOf(control.native()), &box);
+  GetWindowRect(HandleOf(toolkit::NativeOf(control)), &box);
   return {box.right - box.left, box.bottom - box.top};
+}
+
+DisplayRect placeInWindow(const toolkit::TControl& control) {
+  HWND window = HandleOf(toolkit::NativeOf(control));
+  RECT box{};
+  GetWindowRect(window, &box);
+  MapWindowPoints(nullptr, GetAncestor(window, GA_ROOT), reinterpret_cast<POINT*>(&box), 2);
+  return {box.left, box.top, box.right - box.left, box.bottom - box.top};
+}
+
+void resize(toolkit::TForm& form, DisplaySize size) {
+  HWND window = HandleOf(form.native());
+  RECT frame{};
+  RECT client{};
+  GetWindowRect(window, &frame);
+  GetClientRect(window, &client);
+  const int width = size.width + (frame.right - frame.left) - client.right;
+  const int height = size.height + (frame.bottom - frame.top) - client.bottom;
+  SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  pump(kSettleMilliseconds);
+}
+
+bool hasNativeWindow(const toolkit::TForm& form) {
+  HWND window = HandleOf(form.native());
+  return window != nullptr && IsWindow(window) != FALSE;
+}
+
+bool shown(const toolkit::TForm& form) { return IsWindowVisible(HandleOf(form.native())) != FALSE; }
+
+bool shownNormal(const toolkit::TForm& form) {
+  HWND window = HandleOf(form.native());
+  return IsWindowVisible(window) != FALSE && IsIconic(window) == FALSE && IsZoomed(window) == FALSE;
+}
+
+bool insideWindow(const toolkit::TControl& control, const toolkit::TForm& form) {
+  return GetParent(HandleOf(toolkit::NativeOf(control))) == HandleOf(form.native());
+}
+
+SeenMemo seeMemo(toolkit::TMemo& memo) {
+  const LONG_PTR style = GetWindowLongPtrW(HandleOf(toolkit::NativeOf(memo)), GWL_STYLE);
+  // A multi-line edit without horizontal scrolling breaks its lines at its
+  // width.
+  return {(style & ES_MULTILINE) != 0 && (style & ES_AUTOHSCROLL) == 0, (style & WS_VSCROLL) != 0,
+          (style & WS_HSCROLL) != 0};
 }
 
 namespace {
 
-// Asks the control's accessible object, as a screen reader does.
-std::string accessibleText(const toolkit::TControl& control, bool description) {
-  IAccessible* accessible = nullptr;
-  if (FAILED(AccessibleObjectFromWindow(HandleOf(control.native()), static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                        reinterpret_cast<void**>(&accessible))) ||
-      accessible == nullptr) {
-    return {};
+// The control's accessible object, asked for as a screen reader asks for
+// it: the system sends the control WM_GETOBJECT.
+struct AccessibleOf {
+  explicit AccessibleOf(const toolkit::TControl& control) {
+    const HRESULT result =
+        AccessibleObjectFromWindow(HandleOf(toolkit::NativeOf(control)), static_cast<DWORD>(OBJID_CLIENT),
+                                   IID_IAccessible, reinterpret_cast<void**>(&object));
+    if (FAILED(result)) object = nullptr;
+    EXPECT_NE(object, nullptr) << "no accessible object for " << control.Name() << ", error " << std::hex
+                               << static_cast<unsigned long>(result);
   }
-  VARIANT self{};
-  self.vt = VT_I4;
-  self.lVal = CHILDID_SELF;
+  ~AccessibleOf() {
+    if (object != nullptr) object->Release();
+  }
+  AccessibleOf(const AccessibleOf&) = delete;
+  AccessibleOf& operator=(const AccessibleOf&) = delete;
+
+  IAccessible* object = nullptr;
+};
+
+VARIANT self() {
+  VARIANT child{};
+  child.vt = VT_I4;
+  child.lVal = CHILDID_SELF;
+  return child;
+}
+
+std::string accessibleText(const toolkit::TControl& control,
+                           HRESULT (STDMETHODCALLTYPE IAccessible::*read)(VARIANT, BSTR*)) {
+  const AccessibleOf accessible(control);
+  if (accessible.object == nullptr) return {};
   BSTR text = nullptr;
-  const HRESULT result =
-      description ? accessible->get_accDescription(self, &text) : accessible->get_accName(self, &text);
+  const HRESULT result = (accessible.object->*read)(self(), &text);
   std::string seen;
   if (SUCCEEDED(result) && text != nullptr) seen = narrow(std::wstring_view(text, SysStringLen(text)));
   if (text != nullptr) SysFreeString(text);
-  accessible->Release();
   return seen;
 }
 
 }  // namespace
 
-std::string accessibleName(const toolkit::TControl& control) { return accessibleText(control, false); }
-
-bool accessibleNamesSupported() {
-  // Names a window of its own through the system's service directly, and
-  // reads the name back as a screen reader would.
-  HWND probe = CreateWindowExW(0, L"Button", L"unnamed", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                               GetModuleHandleW(nullptr), nullptr);
-  IAccPropServices* services = nullptr;
-  bool named = false;
-  if (SUCCEEDED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
-                                 reinterpret_cast<void**>(&services))) &&
-      services != nullptr) {
-    named = SUCCEEDED(
-        services->SetHwndPropStr(probe, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME, L"named"));
-    services->Release();
-  }
-  std::string seen;
-  IAccessible* accessible = nullptr;
-  if (named && SUCCEEDED(AccessibleObjectFromWindow(probe, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                                    reinterpret_cast<void**>(&accessible)))) {
-    VARIANT self{};
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
-    BSTR text = nullptr;
-    if (SUCCEEDED(accessible->get_accName(self, &text)) && text != nullptr) {
-      seen = narrow(std::wstring_view(text, SysStringLen(text)));
-    }
-    if (text != nullptr) SysFreeString(text);
-    accessible->Release();
-  }
-  DestroyWindow(probe);
-  return seen == "named";
+std::string accessibleName(const toolkit::TControl& control) {
+  return accessibleText(control, &IAccessible::get_accName);
 }
 
-std::string accessibleDescription(const toolkit::TControl& control) { return accessibleText(control, true); }
+std::string accessibleDescription(const toolkit::TControl& control) {
+  return accessibleText(control, &IAccessible::get_accDescription);
+}
+
+Role accessibleRole(const toolkit::TControl& control) {
+  const AccessibleOf accessible(control);
+  if (accessible.object == nullptr) return Role::Other;
+  VARIANT role{};
+  VariantInit(&role);
+  if (FAILED(accessible.object->get_accRole(self(), &role)) || role.vt != VT_I4) {
+    VariantClear(&role);
+    return Role::Other;
+  }
+  switch (role.lVal) {
+    case ROLE_SYSTEM_TEXT:
+      return Role::Text;
+    case ROLE_SYSTEM_STATICTEXT:
+      return Role::StaticText;
+    case ROLE_SYSTEM_PUSHBUTTON:
+      return Role::PushButton;
+    default:
+      return Role::Other;
+  }
+}
 
 SeenCaret watchCaret(toolkit::TEdit& edit, std::chrono::milliseconds duration) {
-  HWND handle = HandleOf(edit.native());
+  HWND handle = HandleOf(toolkit::NativeOf(edit));
   SeenCaret seen;
   const ULONGLONG until = GetTickCount64() + static_cast<ULONGLONG>(duration.count());
   while (GetTickCount64() < until) {
@@ -446,7 +557,7 @@ SeenCaret watchCaret(toolkit::TEdit& edit, std::chrono::milliseconds duration) {
 }
 
 std::string selectedText(toolkit::TEdit& edit) {
-  HWND window = HandleOf(edit.native());
+  HWND window = HandleOf(toolkit::NativeOf(edit));
   DWORD start = 0;
   DWORD end = 0;
   SendMessageW(window, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
@@ -456,7 +567,16 @@ std::string selectedText(toolkit::TEdit& edit) {
   return narrow(all.substr(start, end - start));
 }
 
-bool hasFocus(toolkit::TControl& control) { return GetFocus() == HandleOf(control.native()); }
+int caretPosition(toolkit::TEdit& edit) {
+  DWORD start = 0;
+  DWORD end = 0;
+  SendMessageW(HandleOf(toolkit::NativeOf(edit)), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+               reinterpret_cast<LPARAM>(&end));
+  // In UTF-16 units, which the tests' texts keep one to a character.
+  return static_cast<int>(end);
+}
+
+bool hasFocus(toolkit::TControl& control) { return GetFocus() == HandleOf(toolkit::NativeOf(control)); }
 
 bool anyFormVisible() {
   if (toolkit::Application == nullptr) return false;
@@ -464,6 +584,29 @@ bool anyFormVisible() {
     if (form->Visible()) return true;
   }
   return false;
+}
+
+namespace {
+
+struct ClassSearch {
+  std::wstring className;
+  bool found = false;
+};
+
+BOOL CALLBACK findClass(HWND window, LPARAM search) {
+  auto* wanted = reinterpret_cast<ClassSearch*>(search);
+  if (className(window) != wanted->className) return TRUE;
+  wanted->found = true;
+  return FALSE;
+}
+
+}  // namespace
+
+// The form windows' class is named for the form's class.
+bool formWindowExists(std::string_view formClass) {
+  ClassSearch search{widen(formClass)};
+  EnumThreadWindows(GetCurrentThreadId(), findClass, reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
 
 }  // namespace ui

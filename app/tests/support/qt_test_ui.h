@@ -25,16 +25,16 @@ namespace testing_support {
 
 // The Qt widgets behind the toolkit's windows and controls.
 inline QWidget* qt(toolkit::TForm* form) { return dynamic_cast<QWidget*>(&form->native()); }
-inline QWidget* qt(toolkit::TControl* control) { return &toolkit::qt::widgetOf(control->native()); }
-inline QLineEdit* qt(toolkit::TEdit* edit) { return dynamic_cast<QLineEdit*>(&edit->native()); }
-inline QLabel* qt(toolkit::TLabel* label) { return dynamic_cast<QLabel*>(&label->native()); }
-inline QPushButton* qt(toolkit::TButton* button) { return dynamic_cast<QPushButton*>(&button->native()); }
-inline QPlainTextEdit* qt(toolkit::TMemo* memo) { return dynamic_cast<QPlainTextEdit*>(&memo->native()); }
+inline QWidget* qt(toolkit::TControl* control) { return &toolkit::qt::widgetOf(toolkit::NativeOf(*control)); }
+inline QLineEdit* qt(toolkit::TEdit* edit) { return dynamic_cast<QLineEdit*>(&toolkit::NativeOf(*edit)); }
+inline QLabel* qt(toolkit::TLabel* label) { return dynamic_cast<QLabel*>(&toolkit::NativeOf(*label)); }
+inline QPushButton* qt(toolkit::TButton* button) { return dynamic_cast<QPushButton*>(&toolkit::NativeOf(*button)); }
+inline QPlainTextEdit* qt(toolkit::TMemo* memo) { return dynamic_cast<QPlainTextEdit*>(&toolkit::NativeOf(*memo)); }
 
 // Whether any window of the toolkit is visible.
 inline bool anyFormVisible() {
   for (QWidget* window : QApplication::topLevelWidgets()) {
-    if (toolkit::qt::formOf(window) != nullptr && window->isVisible()) return true;
+    if (toolkit::qt::isFormWindow(window) && window->isVisible()) return true;
   }
   return false;
 }

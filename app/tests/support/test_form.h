@@ -68,7 +68,7 @@ class TTestForm : public toolkit::TForm {
             .field("edText", &TTestForm::edText, {.name = "Entry"})
             .field("lbResult", &TTestForm::lbResult, {.description = "What the action did"})
             .field("buAction", &TTestForm::buAction)
-            .field("meNotes", &TTestForm::meNotes)
+            .field("meNotes", &TTestForm::meNotes, {.name = "Notes"})
             .method("FormCreate", &TTestForm::FormCreate)
             .method("buActionClick", &TTestForm::buActionClick)
             .method("edTextChange", &TTestForm::edTextChange);

@@ -38,11 +38,11 @@ QWidget& widgetOf(NativeControl& control) {
 
 // --- QtEdit
 
-QtEdit::QtEdit(TControl& owner, QWidget* parent) : QtControl(owner, parent) {
+QtEdit::QtEdit(ControlEvents& events, QWidget* parent) : QtControl(events, parent) {
   // No length limit of its own.
   setMaxLength(std::numeric_limits<int>::max());
   setFocusPolicy(Qt::StrongFocus);
-  connect(this, &QLineEdit::textChanged, this, [this] { this->owner().nativeChanged(); });
+  connect(this, &QLineEdit::textChanged, this, [this] { this->events().changed(); });
 }
 
 std::string QtEdit::getText() const { return toUtf8(text()); }
@@ -53,12 +53,12 @@ void QtEdit::fitToContent() { resize(width(), sizeHint().height()); }
 
 void QtEdit::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
-  owner().nativeFocusEntered(entryFor(event->reason()));
+  events().focusEntered(entryFor(event->reason()));
 }
 
 // --- QtLabel
 
-QtLabel::QtLabel(TControl& owner, QWidget* parent) : QtControl(owner, parent) {
+QtLabel::QtLabel(ControlEvents& events, QWidget* parent) : QtControl(events, parent) {
   setTextFormat(Qt::PlainText);
   setWordWrap(false);
   setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -73,13 +73,13 @@ void QtLabel::fitToContent() { resize(sizeHint()); }
 
 // --- QtButton
 
-QtButton::QtButton(TControl& owner, QWidget* parent) : QtControl(owner, parent) {
+QtButton::QtButton(ControlEvents& events, QWidget* parent) : QtControl(events, parent) {
   setFocusPolicy(Qt::StrongFocus);
   // Enter clicks the button that has the focus, as Space does; no button
   // is the window's default.
   setAutoDefault(true);
   setDefault(false);
-  connect(this, &QPushButton::clicked, this, [this] { this->owner().nativeClicked(); });
+  connect(this, &QPushButton::clicked, this, [this] { this->events().clicked(); });
 }
 
 std::string QtButton::getText() const { return toUtf8(text()); }
@@ -88,7 +88,7 @@ void QtButton::putText(std::string_view text) { setText(fromUtf8(text)); }
 
 // --- QtMemo
 
-QtMemo::QtMemo(TControl& owner, QWidget* parent) : QtControl(owner, parent) {
+QtMemo::QtMemo(ControlEvents& events, QWidget* parent) : QtControl(events, parent) {
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
   setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -96,7 +96,7 @@ QtMemo::QtMemo(TControl& owner, QWidget* parent) : QtControl(owner, parent) {
   // Tab moves the focus on; Enter starts a new line.
   setTabChangesFocus(true);
   setFocusPolicy(Qt::StrongFocus);
-  connect(this, &QPlainTextEdit::textChanged, this, [this] { this->owner().nativeChanged(); });
+  connect(this, &QPlainTextEdit::textChanged, this, [this] { this->events().changed(); });
 }
 
 std::string QtMemo::getText() const { return toUtf8(toPlainText()); }

@@ -2,15 +2,14 @@
 #pragma once
 
 // The four native controls on Qt Widgets. Each is the Qt widget itself and
-// reports changes, clicks and focus entries to the core control it stands
-// for.
+// reports changes, clicks and focus entries to the events of the core
+// control it stands for.
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "toolkit/controls.h"
 #include "toolkit/widget_set.h"
 
 namespace toolkit::qt {
@@ -19,7 +18,7 @@ namespace toolkit::qt {
 template <class Widget>
 class QtControl : public Widget, public NativeControl {
  public:
-  QtControl(TControl& owner, QWidget* parent) : Widget(parent), owner_(owner) {}
+  QtControl(ControlEvents& events, QWidget* parent) : Widget(parent), events_(events) {}
 
   Rect bounds() const override {
     const QRect r = this->geometry();
@@ -36,15 +35,15 @@ class QtControl : public Widget, public NativeControl {
     this->setAccessibleDescription(QString::fromUtf8(description.data(), static_cast<qsizetype>(description.size())));
   }
 
-  TControl& owner() const noexcept { return owner_; }
+  ControlEvents& events() const noexcept { return events_; }
 
  private:
-  TControl& owner_;
+  ControlEvents& events_;
 };
 
 class QtEdit : public QtControl<QLineEdit> {
  public:
-  QtEdit(TControl& owner, QWidget* parent);
+  QtEdit(ControlEvents& events, QWidget* parent);
 
   std::string getText() const override;
   void putText(std::string_view text) override;
@@ -57,7 +56,7 @@ class QtEdit : public QtControl<QLineEdit> {
 
 class QtLabel : public QtControl<QLabel> {
  public:
-  QtLabel(TControl& owner, QWidget* parent);
+  QtLabel(ControlEvents& events, QWidget* parent);
 
   std::string getText() const override;
   void putText(std::string_view text) override;
@@ -66,7 +65,7 @@ class QtLabel : public QtControl<QLabel> {
 
 class QtButton : public QtControl<QPushButton> {
  public:
-  QtButton(TControl& owner, QWidget* parent);
+  QtButton(ControlEvents& events, QWidget* parent);
 
   std::string getText() const override;
   void putText(std::string_view text) override;
@@ -74,7 +73,7 @@ class QtButton : public QtControl<QPushButton> {
 
 class QtMemo : public QtControl<QPlainTextEdit> {
  public:
-  QtMemo(TControl& owner, QWidget* parent);
+  QtMemo(ControlEvents& events, QWidget* parent);
 
   std::string getText() const override;
   void putText(std::string_view text) override;

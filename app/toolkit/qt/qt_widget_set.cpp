@@ -10,14 +10,14 @@
 #include <QWindow>
 
 #include <array>
+#include <cstdio>
 #include <stdexcept>
 
-#include "cursor_blink.h"
 #include "qt_controls.h"
+#include "qt_cursor_blink.h"
 #include "qt_dialogs.h"
 #include "qt_text.h"
 #include "qt_window.h"
-#include "toolkit/application.h"
 
 namespace toolkit {
 
@@ -54,17 +54,21 @@ bool isProgramWindow(const QObject* object) {
 
 }  // namespace
 
-// Tells the application object whenever one of the program's windows hears
-// that system settings changed, whatever the setting. Qt turns the
-// desktop's notifications into these events; nothing is polled.
+// Tells the program whenever one of its windows hears that system settings
+// changed, whatever the setting. Qt turns the desktop's notifications into
+// these events; nothing is polled.
 class QtWidgetSet::SettingsWatch : public QObject {
+ public:
+  explicit SettingsWatch(ProgramEvents& events) : events_(events) {}
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (isSettingsChange(event->type()) && isProgramWindow(watched) && Application != nullptr) {
-      Application->SettingsChanged();
-    }
+    if (isSettingsChange(event->type()) && isProgramWindow(watched)) events_.settingsChanged();
     return false;
   }
+
+ private:
+  ProgramEvents& events_;
 };
 
 QtWidgetSet::QtWidgetSet(int* argc, char** argv) : argc_(argc), argv_(argv) {}
@@ -78,7 +82,7 @@ QtWidgetSet::~QtWidgetSet() {
   ownQApplication_.reset();
 }
 
-void QtWidgetSet::initialize(std::string_view title) {
+void QtWidgetSet::initialize(std::string_view title, ProgramEvents& events) {
   if (QCoreApplication::instance() == nullptr) {
     if (argc_ == nullptr) throw std::logic_error("the Qt widget set needs the program's arguments to start Qt");
     ownQApplication_ = std::make_unique<QApplication>(*argc_, argv_);
@@ -102,8 +106,15 @@ void QtWidgetSet::initialize(std::string_view title) {
   }
   if (!icon.isNull()) QApplication::setWindowIcon(icon);
 
-  settingsWatch_ = std::make_unique<SettingsWatch>();
+  if (settingsWatch_ != nullptr) QCoreApplication::instance()->removeEventFilter(settingsWatch_.get());
+  settingsWatch_ = std::make_unique<SettingsWatch>(events);
   QCoreApplication::instance()->installEventFilter(settingsWatch_.get());
+}
+
+void QtWidgetSet::reportFailedStart(std::string_view title, std::string_view message) noexcept {
+  // Without a QApplication no window can show it.
+  std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(title.size()), title.data(), static_cast<int>(message.size()),
+               message.data());
 }
 
 std::string QtWidgetSet::executablePath() const {
@@ -112,19 +123,22 @@ std::string QtWidgetSet::executablePath() const {
   return {};
 }
 
-std::unique_ptr<NativeWindow> QtWidgetSet::createWindow(TForm& form) { return std::make_unique<QtWindow>(form); }
+std::unique_ptr<NativeWindow> QtWidgetSet::createWindow(WindowEvents& events) {
+  return std::make_unique<QtWindow>(events);
+}
 
-std::unique_ptr<NativeControl> QtWidgetSet::createControl(ControlKind kind, TControl& control, NativeWindow& parent) {
+std::unique_ptr<NativeControl> QtWidgetSet::createControl(ControlKind kind, ControlEvents& events,
+                                                          NativeWindow& parent) {
   auto* window = dynamic_cast<QtWindow*>(&parent);
   switch (kind) {
     case ControlKind::Edit:
-      return std::make_unique<QtEdit>(control, window);
+      return std::make_unique<QtEdit>(events, window);
     case ControlKind::Label:
-      return std::make_unique<QtLabel>(control, window);
+      return std::make_unique<QtLabel>(events, window);
     case ControlKind::Button:
-      return std::make_unique<QtButton>(control, window);
+      return std::make_unique<QtButton>(events, window);
     case ControlKind::Memo:
-      return std::make_unique<QtMemo>(control, window);
+      return std::make_unique<QtMemo>(events, window);
   }
   return nullptr;
 }

@@ -24,10 +24,11 @@ class QtWidgetSet : public WidgetSet {
   QtWidgetSet(int* argc, char** argv);
   ~QtWidgetSet() override;
 
-  void initialize(std::string_view title) override;
+  void initialize(std::string_view title, ProgramEvents& events) override;
+  void reportFailedStart(std::string_view title, std::string_view message) noexcept override;
   std::string executablePath() const override;
-  std::unique_ptr<NativeWindow> createWindow(TForm& form) override;
-  std::unique_ptr<NativeControl> createControl(ControlKind kind, TControl& control, NativeWindow& parent) override;
+  std::unique_ptr<NativeWindow> createWindow(WindowEvents& events) override;
+  std::unique_ptr<NativeControl> createControl(ControlKind kind, ControlEvents& events, NativeWindow& parent) override;
   void setMainWindow(NativeWindow* window) override;
   void activate(NativeWindow& window) override;
   void runLoop() override;

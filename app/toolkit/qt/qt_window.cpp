@@ -6,7 +6,6 @@
 
 #include "qt_controls.h"
 #include "qt_text.h"
-#include "toolkit/form.h"
 
 namespace toolkit::qt {
 
@@ -22,7 +21,7 @@ QAccessibleInterface* accessibleForm(const QString& /*className*/, QObject* obje
 
 }  // namespace
 
-QtWindow::QtWindow(TForm& form) : QWidget(nullptr, Qt::Window), form_(form) {
+QtWindow::QtWindow(WindowEvents& events) : QWidget(nullptr, Qt::Window), events_(events) {
   static const bool kFactoryInstalled = [] {
     QAccessible::installFactory(accessibleForm);
     return true;
@@ -50,16 +49,13 @@ void QtWindow::setTabStops(const std::vector<NativeControl*>& stops) {
 void QtWindow::focusControl(NativeControl& control) { widgetOf(control).setFocus(Qt::TabFocusReason); }
 
 void QtWindow::closeEvent(QCloseEvent* event) {
-  if (form_.nativeCloseRequested()) {
+  if (events_.closeRequested()) {
     event->accept();
   } else {
     event->ignore();
   }
 }
 
-TForm* formOf(QWidget* widget) {
-  auto* window = dynamic_cast<QtWindow*>(widget);
-  return window == nullptr ? nullptr : &window->form();
-}
+bool isFormWindow(const QWidget* widget) { return dynamic_cast<const QtWindow*>(widget) != nullptr; }
 
 }  // namespace toolkit::qt

@@ -8,15 +8,11 @@
 
 #include "toolkit/widget_set.h"
 
-namespace toolkit {
-class TForm;
-}
-
 namespace toolkit::qt {
 
 class QtWindow : public QWidget, public NativeWindow {
  public:
-  explicit QtWindow(TForm& form);
+  explicit QtWindow(WindowEvents& events);
 
   std::string getCaption() const override;
   void putCaption(std::string_view caption) override;
@@ -29,16 +25,14 @@ class QtWindow : public QWidget, public NativeWindow {
   bool shown() const override { return isVisible(); }
   void focusControl(NativeControl& control) override;
 
-  TForm& form() const noexcept { return form_; }
-
  protected:
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  TForm& form_;
+  WindowEvents& events_;
 };
 
-// The form whose native window `widget` is; null for any other widget.
-TForm* formOf(QWidget* widget);
+// Whether `widget` is a form's native window.
+bool isFormWindow(const QWidget* widget);
 
 }  // namespace toolkit::qt

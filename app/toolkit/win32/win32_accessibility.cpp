@@ -1,37 +1,273 @@
 // SPDX-License-Identifier: MIT
 #include "win32_accessibility.h"
 
-// The GUIDs of the annotation service are defined here, once.
+#include <commctrl.h>
+// The interface ids of oleacc.h are defined here, once: MinGW's import
+// library for oleacc.dll names IID_IAccessible as an import stub, whose
+// bytes are no interface id.
 #include <initguid.h>
 // initguid.h first.
 #include <oleacc.h>
+
+#include <string_view>
 
 namespace toolkit::win32 {
 
 namespace {
 
-void annotate(HWND control, const MSAAPROPID& property, const std::wstring& text) {
-  if (control == nullptr) return;
-  IAccPropServices* services = nullptr;
-  if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
-                              reinterpret_cast<void**>(&services))) ||
-      services == nullptr) {
-    return;
+// The control's accessible object: the system's standard object for the
+// window, asked for everything but the role and the name and description
+// that the program gave. One reference is the control's, given up when its window
+// goes; screen readers hold the others for as long as they like.
+class ControlAccessible final : public IAccessible, public IOleWindow {
+ public:
+  ControlAccessible(HWND window, LONG role) : window_(window), role_(role) {}
+
+  ControlAccessible(const ControlAccessible&) = delete;
+  ControlAccessible& operator=(const ControlAccessible&) = delete;
+
+  // Which of the two texts changed.
+  struct Changed {
+    bool name = false;
+    bool description = false;
+  };
+  Changed setTexts(const std::wstring& name, const std::wstring& description) {
+    const Changed changed{name != name_, description != description_};
+    name_ = name;
+    description_ = description;
+    return changed;
   }
-  if (text.empty()) {
-    services->ClearHwndProps(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, &property, 1);
-  } else {
-    services->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, property, text.c_str());
+
+  // Makes the standard object on the first request; false when the
+  // system gives none.
+  bool connect() {
+    if (standard_ == nullptr && window_ != nullptr) {
+      if (FAILED(CreateStdAccessibleObject(window_, OBJID_CLIENT, IID_IAccessible,
+                                           reinterpret_cast<void**>(&standard_)))) {
+        standard_ = nullptr;
+      }
+    }
+    return standard_ != nullptr;
   }
-  services->Release();
+
+  // The window is going: whoever asks later gets the standard object's
+  // answers for a window that no longer exists.
+  void disconnect() {
+    window_ = nullptr;
+    name_.clear();
+    description_.clear();
+  }
+
+  // IUnknown
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID interfaceId, void** object) override {
+    if (object == nullptr) return E_POINTER;
+    if (IsEqualIID(interfaceId, IID_IUnknown) || IsEqualIID(interfaceId, IID_IDispatch) ||
+        IsEqualIID(interfaceId, IID_IAccessible)) {
+      *object = static_cast<IAccessible*>(this);
+    } else if (IsEqualIID(interfaceId, IID_IOleWindow)) {
+      *object = static_cast<IOleWindow*>(this);
+    } else {
+      *object = nullptr;
+      return E_NOINTERFACE;
+    }
+    AddRef();
+    return S_OK;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const ULONG left = --references_;
+    if (left == 0) delete this;
+    return left;
+  }
+
+  // IDispatch: late-bound callers read the name and the description
+  // through Invoke; they get the same texts as through the interface.
+  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override { return standard_->GetTypeInfoCount(count); }
+  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override {
+    return standard_->GetTypeInfo(index, locale, info);
+  }
+  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID interfaceId, LPOLESTR* names, UINT count, LCID locale,
+                                          DISPID* ids) override {
+    return standard_->GetIDsOfNames(interfaceId, names, count, locale, ids);
+  }
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID interfaceId, LCID locale, WORD flags, DISPPARAMS* parameters,
+                                   VARIANT* result, EXCEPINFO* exception, UINT* argumentError) override {
+    const std::wstring* own = nullptr;
+    if ((flags & DISPATCH_PROPERTYGET) != 0 && parameters != nullptr && parameters->cNamedArgs == 0 &&
+        parameters->cArgs <= 1 && (parameters->cArgs == 0 || isSelf(parameters->rgvarg[0]))) {
+      if (member == DISPID_ACC_NAME) own = &name_;
+      if (member == DISPID_ACC_DESCRIPTION) own = &description_;
+      if (member == DISPID_ACC_ROLE && role_ != 0 && result != nullptr) return get_accRole(self(), result);
+    }
+    if (own == nullptr || own->empty()) {
+      return standard_->Invoke(member, interfaceId, locale, flags, parameters, result, exception, argumentError);
+    }
+    if (result == nullptr) return S_OK;
+    VariantInit(result);
+    result->vt = VT_BSTR;
+    result->bstrVal = SysAllocStringLen(own->data(), static_cast<UINT>(own->size()));
+    return result->bstrVal != nullptr ? S_OK : E_OUTOFMEMORY;
+  }
+
+  // IAccessible: the two texts of the control itself are the program's.
+  HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
+    if (!name_.empty() && isSelf(child)) return copy(name_, name);
+    return standard_->get_accName(child, name);
+  }
+  HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override {
+    if (!description_.empty() && isSelf(child)) return copy(description_, description);
+    return standard_->get_accDescription(child, description);
+  }
+  HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override { return standard_->get_accParent(parent); }
+  HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override { return standard_->get_accChildCount(count); }
+  HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** object) override {
+    return standard_->get_accChild(child, object);
+  }
+  HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
+    return standard_->get_accValue(child, value);
+  }
+  HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
+    if (role_ == 0 || !isSelf(child)) return standard_->get_accRole(child, role);
+    if (role == nullptr) return E_POINTER;
+    VariantInit(role);
+    role->vt = VT_I4;
+    role->lVal = role_;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
+    return standard_->get_accState(child, state);
+  }
+  HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override {
+    return standard_->get_accHelp(child, help);
+  }
+  HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, long* topic) override {
+    return standard_->get_accHelpTopic(file, child, topic);
+  }
+  HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) override {
+    return standard_->get_accKeyboardShortcut(child, shortcut);
+  }
+  HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override { return standard_->get_accFocus(focus); }
+  HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override {
+    return standard_->get_accSelection(selection);
+  }
+  HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
+    return standard_->get_accDefaultAction(child, action);
+  }
+  HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override { return standard_->accSelect(flags, child); }
+  HRESULT STDMETHODCALLTYPE accLocation(long* left, long* top, long* width, long* height, VARIANT child) override {
+    return standard_->accLocation(left, top, width, height, child);
+  }
+  HRESULT STDMETHODCALLTYPE accNavigate(long direction, VARIANT start, VARIANT* end) override {
+    return standard_->accNavigate(direction, start, end);
+  }
+  HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT* child) override {
+    return standard_->accHitTest(x, y, child);
+  }
+  HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override { return standard_->accDoDefaultAction(child); }
+  HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR name) override {
+    return standard_->put_accName(child, name);
+  }
+  HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override {
+    return standard_->put_accValue(child, value);
+  }
+
+  // IOleWindow: how the system finds the window of an accessible object.
+  HRESULT STDMETHODCALLTYPE GetWindow(HWND* window) override {
+    if (window == nullptr) return E_POINTER;
+    *window = window_;
+    return window_ != nullptr ? S_OK : E_FAIL;
+  }
+  HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL /*enter*/) override { return E_NOTIMPL; }
+
+ private:
+  ~ControlAccessible() {
+    if (standard_ != nullptr) standard_->Release();
+  }
+
+  static bool isSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
+  static VARIANT self() {
+    VARIANT child{};
+    child.vt = VT_I4;
+    child.lVal = CHILDID_SELF;
+    return child;
+  }
+
+  static HRESULT copy(const std::wstring& text, BSTR* out) {
+    if (out == nullptr) return E_POINTER;
+    *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    return *out != nullptr ? S_OK : E_OUTOFMEMORY;
+  }
+
+  ULONG references_ = 1;
+  HWND window_;
+  // 0: the standard object's.
+  const LONG role_;
+  // Set by connect(), before the object is handed to anyone.
+  IAccessible* standard_ = nullptr;
+  std::wstring name_;
+  std::wstring description_;
+};
+
+// The role the standard object gives a window of a standard class on
+// Windows; none (0) where the standard object's own answer stands.
+LONG roleOf(HWND control) {
+  wchar_t name[16] = {};
+  GetClassNameW(control, name, 16);
+  const std::wstring_view windowClass = name;
+  if (windowClass == L"Edit") return ROLE_SYSTEM_TEXT;
+  if (windowClass == L"Static") return ROLE_SYSTEM_STATICTEXT;
+  if (windowClass == L"Button") {
+    const LONG_PTR type = GetWindowLongPtrW(control, GWL_STYLE) & BS_TYPEMASK;
+    if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON) return ROLE_SYSTEM_PUSHBUTTON;
+  }
+  return 0;
+}
+
+constexpr UINT_PTR kSubclassId = 1;
+// Where ServeAccessibleTexts finds the control's object again.
+constexpr const wchar_t* kObjectProperty = L"KMW417.AccessibleObject";
+
+LRESULT CALLBACK accessibleObjectProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR /*id*/,
+                                           DWORD_PTR data) {
+  auto* object = reinterpret_cast<ControlAccessible*>(data);
+  switch (message) {
+    case WM_GETOBJECT:
+      // The object id is a 32-bit value, whatever the width of lParam.
+      if (static_cast<LONG>(static_cast<DWORD>(lParam)) == OBJID_CLIENT && object->connect()) {
+        return LresultFromObject(IID_IAccessible, wParam, static_cast<IAccessible*>(object));
+      }
+      break;
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(window, accessibleObjectProcedure, kSubclassId);
+      RemovePropW(window, kObjectProperty);
+      object->disconnect();
+      object->Release();
+      break;
+    default:
+      break;
+  }
+  return DefSubclassProc(window, message, wParam, lParam);
 }
 
 }  // namespace
 
-void AnnotateAccessibleName(HWND control, const std::wstring& name) { annotate(control, PROPID_ACC_NAME, name); }
-
-void AnnotateAccessibleDescription(HWND control, const std::wstring& description) {
-  annotate(control, PROPID_ACC_DESCRIPTION, description);
+void ServeAccessibleObject(HWND control, const std::wstring& name, const std::wstring& description) {
+  if (control == nullptr) return;
+  auto* object = static_cast<ControlAccessible*>(GetPropW(control, kObjectProperty));
+  if (object == nullptr) {
+    object = new ControlAccessible(control, roleOf(control));
+    if (SetWindowSubclass(control, accessibleObjectProcedure, kSubclassId, reinterpret_cast<DWORD_PTR>(object)) ==
+            FALSE ||
+        SetPropW(control, kObjectProperty, object) == FALSE) {
+      RemoveWindowSubclass(control, accessibleObjectProcedure, kSubclassId);
+      object->Release();
+      return;
+    }
+  }
+  const ControlAccessible::Changed changed = object->setTexts(name, description);
+  // Tells a screen reader that is already watching the control.
+  if (changed.name) NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, control, OBJID_CLIENT, CHILDID_SELF);
+  if (changed.description) NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, control, OBJID_CLIENT, CHILDID_SELF);
 }
 
 }  // namespace toolkit::win32

@@ -1,9 +1,15 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// What a screen reader announces of a control beyond its own text: its
-// name and description as annotations of the control's accessible object
-// (Dynamic Annotation), kept by the system for as long as the window lives.
+// What a screen reader announces of a control: its role, and beyond its
+// own text its name and description. The control answers the reader's
+// request for its accessible object (WM_GETOBJECT, OBJID_CLIENT) with the
+// system's standard object for its window, wrapped so that these are the
+// wrapper's own; state, value, actions, location and navigation stay the
+// system's. This works alike on every system, whether or not it honours
+// annotations of the standard object or knows the roles of the standard
+// window classes (Wine's standard object takes no annotations and calls a
+// label or a button a client area).
 
 #include <windows.h>
 
@@ -11,9 +17,12 @@
 
 namespace toolkit::win32 {
 
-// An empty text takes the annotation away again. Does nothing where the
-// system has no annotation service.
-void AnnotateAccessibleName(HWND control, const std::wstring& name);
-void AnnotateAccessibleDescription(HWND control, const std::wstring& description);
+// Gives `control`, a child window of a standard class, the name and the
+// description a screen reader reads; an empty text leaves the system's own
+// (a label's or a button's text is its name). Its role follows from its
+// class and style, as the system's standard object decides it on Windows.
+// From the first call on, the control answers WM_GETOBJECT itself, until
+// it is destroyed.
+void ServeAccessibleObject(HWND control, const std::wstring& name, const std::wstring& description);
 
 }  // namespace toolkit::win32

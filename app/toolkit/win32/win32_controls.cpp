@@ -6,8 +6,9 @@
 #include <optional>
 
 #include "win32_accessibility.h"
-#include "win32_caret_blink.h"
+#include "win32_cursor_blink.h"
 #include "win32_dpi.h"
+#include "win32_error.h"
 #include "win32_text.h"
 #include "win32_widget_set.h"
 #include "win32_window.h"
@@ -20,30 +21,13 @@ namespace {
 // small margin above and below, as 96-DPI pixels.
 constexpr int kEditFrameHeight = 8;
 
-std::wstring withCrLf(std::wstring_view text) {
-  std::wstring result;
-  result.reserve(text.size());
-  for (wchar_t c : text) {
-    if (c == L'\n') result += L'\r';
-    result += c;
-  }
-  return result;
-}
-
-std::wstring withoutCr(std::wstring_view text) {
-  std::wstring result;
-  result.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') continue;
-    result += text[i];
-  }
-  return result;
-}
+constexpr UINT_PTR kSubclassId = 1;
 
 }  // namespace
 
-Win32Control::Win32Control(ControlKind kind, TControl& owner, Win32Window& parent)
-    : kind_(kind), owner_(owner), parent_(parent) {
+// --- Win32Control
+
+Win32Control::Win32Control(ControlEvents& events, Win32Window& parent) : events_(events), parent_(parent) {
   parent_.addControl(*this);
 }
 
@@ -58,16 +42,24 @@ void Win32Control::setBounds(const Rect& bounds) {
 }
 
 std::string Win32Control::getText() const {
-  if (handle_ == nullptr) return narrow(text_);
-  const std::wstring text = windowText(handle_);
-  // The memo holds its line breaks as CR LF; the program sees LF.
-  return narrow(kind_ == ControlKind::Memo ? withoutCr(text) : text);
+  return narrow(fromNative(handle_ != nullptr ? windowText(handle_) : text_));
 }
 
 void Win32Control::putText(std::string_view text) {
-  text_ = widen(text);
-  if (kind_ == ControlKind::Memo) text_ = withCrLf(text_);
+  text_ = toNative(widen(text));
   if (handle_ != nullptr) SetWindowTextW(handle_, text_.c_str());
+}
+
+bool Win32Control::focused() const { return handle_ != nullptr && GetFocus() == handle_; }
+
+void Win32Control::putAccessibleName(std::string_view name) {
+  accessibleName_ = widen(name);
+  if (handle_ != nullptr) ServeAccessibleObject(handle_, accessibleName_, accessibleDescription_);
+}
+
+void Win32Control::putAccessibleDescription(std::string_view description) {
+  accessibleDescription_ = widen(description);
+  if (handle_ != nullptr) ServeAccessibleObject(handle_, accessibleName_, accessibleDescription_);
 }
 
 SIZE Win32Control::measureText() const {
@@ -83,71 +75,15 @@ SIZE Win32Control::measureText() const {
   return {text.empty() ? 0 : box.right - box.left, metrics.tmHeight};
 }
 
-void Win32Control::fitToContent() {
-  const UINT dpi = parent_.dpi();
-  const SIZE text = measureText();
-  if (kind_ == ControlKind::Edit) {
-    bounds_.height = unscaled(text.cy, dpi) + kEditFrameHeight;
-  } else if (kind_ == ControlKind::Label) {
-    bounds_.width = unscaled(text.cx, dpi);
-    bounds_.height = unscaled(text.cy, dpi);
-  } else {
-    return;
-  }
-  if (handle_ != nullptr) place();
-}
-
-void Win32Control::selectWholeText() {
-  if (handle_ != nullptr) SendMessageW(handle_, EM_SETSEL, 0, -1);
-}
-
-bool Win32Control::focused() const { return handle_ != nullptr && GetFocus() == handle_; }
-
-void Win32Control::putAccessibleName(std::string_view name) {
-  accessibleName_ = widen(name);
-  if (handle_ != nullptr) AnnotateAccessibleName(handle_, accessibleName_);
-}
-
-void Win32Control::putAccessibleDescription(std::string_view description) {
-  accessibleDescription_ = widen(description);
-  if (handle_ != nullptr) AnnotateAccessibleDescription(handle_, accessibleDescription_);
-}
-
 void Win32Control::createHandle(HWND parent, int id) {
-  const wchar_t* windowClass = L"Edit";
-  DWORD style = WS_CHILD | WS_VISIBLE;
-  DWORD exStyle = 0;
-  switch (kind_) {
-    case ControlKind::Edit:
-      style |= WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT;
-      exStyle |= WS_EX_CLIENTEDGE;
-      break;
-    case ControlKind::Memo:
-      // Word wrap and no scroll bars; Enter starts a new line.
-      style |= WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | ES_LEFT;
-      exStyle |= WS_EX_CLIENTEDGE;
-      break;
-    case ControlKind::Label:
-      windowClass = L"Static";
-      style |= SS_LEFTNOWORDWRAP | SS_NOPREFIX;
-      break;
-    case ControlKind::Button:
-      windowClass = L"Button";
-      style |= WS_TABSTOP | BS_PUSHBUTTON;
-      break;
-  }
-  handle_ = CreateWindowExW(exStyle, windowClass, text_.c_str(), style, 0, 0, 0, 0, parent,
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
-  if (handle_ == nullptr) return;
+  const Style kind = style();
+  handle_ =
+      CreateWindowExW(kind.exStyle, kind.windowClass, text_.c_str(), WS_CHILD | WS_VISIBLE | kind.style, 0, 0, 0, 0,
+                      parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+  if (handle_ == nullptr) RaiseLastError("CreateWindowExW");
   SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(parent_.font()), FALSE);
-  if (!accessibleName_.empty()) AnnotateAccessibleName(handle_, accessibleName_);
-  if (!accessibleDescription_.empty()) AnnotateAccessibleDescription(handle_, accessibleDescription_);
-  if (kind_ == ControlKind::Edit || kind_ == ControlKind::Memo) {
-    // No length limit of its own.
-    SendMessageW(handle_, EM_SETLIMITTEXT, 0, 0);
-    SetWindowSubclass(handle_, subclassProcedure, 1, reinterpret_cast<DWORD_PTR>(this));
-    if (CaretBlink* blink = parent_.widgetSet().caretBlink()) blink->addEdit(handle_);
-  }
+  ServeAccessibleObject(handle_, accessibleName_, accessibleDescription_);
+  created();
   place();
 }
 
@@ -158,33 +94,38 @@ void Win32Control::rescale() {
 }
 
 void Win32Control::place() {
+  if (handle_ == nullptr) return;
   const UINT dpi = parent_.dpi();
   SetWindowPos(handle_, nullptr, scaled(bounds_.left, dpi), scaled(bounds_.top, dpi), scaled(bounds_.width, dpi),
                scaled(bounds_.height, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void Win32Control::notified(WORD code) {
+// --- Win32TextControl
+
+void Win32TextControl::notified(WORD code) {
   switch (code) {
     case EN_CHANGE:
-      owner_.nativeChanged();
+      events().changed();
       break;
     case EN_SETFOCUS:
-      owner_.nativeFocusEntered(parent_.nextFocusEntry());
-      break;
-    case BN_CLICKED:
-      owner_.nativeClicked();
+      events().focusEntered(parent().nextFocusEntry());
       break;
     default:
       break;
   }
 }
 
-void Win32Control::press() { owner_.nativeClicked(); }
+void Win32TextControl::created() {
+  // No length limit of its own.
+  SendMessageW(handle(), EM_SETLIMITTEXT, 0, 0);
+  SetWindowSubclass(handle(), subclassProcedure, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+  if (CursorBlink* blink = parent().widgetSet().cursorBlink()) blink->addEdit(handle());
+}
 
-LRESULT CALLBACK Win32Control::subclassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                                 UINT_PTR /*id*/, DWORD_PTR self) {
-  auto* control = reinterpret_cast<Win32Control*>(self);
-  if (CaretBlink* blink = control->parent_.widgetSet().caretBlink()) {
+LRESULT CALLBACK Win32TextControl::subclassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                                     UINT_PTR /*id*/, DWORD_PTR self) {
+  auto* control = reinterpret_cast<Win32TextControl*>(self);
+  if (CursorBlink* blink = control->parent().widgetSet().cursorBlink()) {
     if (const std::optional<LRESULT> result = blink->editMessage(window, message, wParam, lParam)) return *result;
   }
   switch (message) {
@@ -192,18 +133,89 @@ LRESULT CALLBACK Win32Control::subclassProcedure(HWND window, UINT message, WPAR
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN: {
       // The focus arrives while the edit handles the press: a click.
-      control->parent_.setNextFocusEntry(FocusEntry::Mouse);
+      control->parent().setNextFocusEntry(FocusEntry::Mouse);
       const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
-      control->parent_.setNextFocusEntry(std::nullopt);
+      control->parent().setNextFocusEntry(std::nullopt);
       return result;
     }
     case WM_NCDESTROY:
-      RemoveWindowSubclass(window, subclassProcedure, 1);
+      RemoveWindowSubclass(window, subclassProcedure, kSubclassId);
       break;
     default:
       break;
   }
   return DefSubclassProc(window, message, wParam, lParam);
+}
+
+// --- Win32Edit
+
+Win32Control::Style Win32Edit::style() const {
+  return {L"Edit", WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE};
+}
+
+void Win32Edit::fitToContent() {
+  Rect fitted = bounds();
+  fitted.height = unscaled(measureText().cy, parent().dpi()) + kEditFrameHeight;
+  setBoundsKept(fitted);
+  place();
+}
+
+void Win32Edit::selectWholeText() {
+  if (handle() != nullptr) SendMessageW(handle(), EM_SETSEL, 0, -1);
+}
+
+// --- Win32Memo
+
+Win32Control::Style Win32Memo::style() const {
+  // Word wrap and no scroll bars; Enter starts a new line.
+  return {L"Edit", WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | ES_LEFT, WS_EX_CLIENTEDGE};
+}
+
+std::wstring Win32Memo::toNative(std::wstring text) const {
+  std::wstring result;
+  result.reserve(text.size());
+  for (wchar_t c : text) {
+    if (c == L'\n') result += L'\r';
+    result += c;
+  }
+  return result;
+}
+
+std::wstring Win32Memo::fromNative(std::wstring text) const {
+  std::wstring result;
+  result.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') continue;
+    result += text[i];
+  }
+  return result;
+}
+
+// --- Win32Label
+
+Win32Control::Style Win32Label::style() const { return {L"Static", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0}; }
+
+void Win32Label::fitToContent() {
+  const UINT dpi = parent().dpi();
+  const SIZE text = measureText();
+  Rect fitted = bounds();
+  fitted.width = unscaled(text.cx, dpi);
+  fitted.height = unscaled(text.cy, dpi);
+  setBoundsKept(fitted);
+  place();
+}
+
+// --- Win32Button
+
+Win32Control::Style Win32Button::style() const { return {L"Button", WS_TABSTOP | BS_PUSHBUTTON, 0}; }
+
+void Win32Button::notified(WORD code) {
+  if (code == BN_CLICKED) events().clicked();
+}
+
+bool Win32Button::pressedEnter() {
+  events().clicked();
+  return true;
 }
 
 }  // namespace toolkit::win32

@@ -1,26 +1,28 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The four native controls as child windows of the standard classes: an
-// `Edit` for the edit and the memo, a `Static` for the label and a `Button`
-// for the push button, so that WM_GETTEXT and screen readers read them.
-// Until the window's native handle exists a control keeps its text and
-// bounds itself; bounds are held at 96 DPI and scaled when placed.
+// The four native controls as child windows of the standard classes, so
+// that WM_GETTEXT and screen readers read them: an `Edit` for the edit and
+// the memo, a `Static` for the label and a `Button` for the push button.
+// Each reports changes, clicks and focus entries to the events of the core
+// control it stands for. Until the window's native handle exists a control
+// keeps its text and bounds itself; bounds are held at 96 DPI and scaled
+// when placed.
 
 #include <windows.h>
 
 #include <string>
 
-#include "toolkit/controls.h"
 #include "toolkit/widget_set.h"
 
 namespace toolkit::win32 {
 
 class Win32Window;
 
+// What every control does the same way: its handle, bounds, text,
+// accessibility and placing.
 class Win32Control : public NativeControl {
  public:
-  Win32Control(ControlKind kind, TControl& owner, Win32Window& parent);
   ~Win32Control() override;
 
   Win32Control(const Win32Control&) = delete;
@@ -30,40 +32,119 @@ class Win32Control : public NativeControl {
   void setBounds(const Rect& bounds) override;
   std::string getText() const override;
   void putText(std::string_view text) override;
-  void fitToContent() override;
-  void selectWholeText() override;
+  void fitToContent() override {}
+  void selectWholeText() override {}
   bool focused() const override;
   void putAccessibleName(std::string_view name) override;
   void putAccessibleDescription(std::string_view description) override;
 
-  ControlKind kind() const noexcept { return kind_; }
-  TControl& owner() const noexcept { return owner_; }
   HWND handle() const noexcept { return handle_; }
 
-  // Creates the child window with the id `id`, in the parent's font.
+  // Creates the child window with the id `id`, in the parent's font;
+  // raises the system's refusal.
   void createHandle(HWND parent, int id);
   // Places the control again after the window's DPI or font changed.
   void rescale();
   // A notification from WM_COMMAND.
-  void notified(WORD code);
-  // The keyboard's activation of a push button (Enter while it has the
-  // focus); Space the button handles itself.
-  void press();
+  virtual void notified(WORD /*code*/) {}
+  // Enter while the control has the focus; true when the control took it
+  // as its own.
+  virtual bool pressedEnter() { return false; }
+
+ protected:
+  struct Style {
+    const wchar_t* windowClass;
+    DWORD style;
+    DWORD exStyle;
+  };
+
+  Win32Control(ControlEvents& events, Win32Window& parent);
+
+  ControlEvents& events() const noexcept { return events_; }
+  Win32Window& parent() const noexcept { return parent_; }
+  void setBoundsKept(const Rect& bounds) noexcept { bounds_ = bounds; }
+  // The text as the native control holds it, and as the program sees it.
+  virtual std::wstring toNative(std::wstring text) const { return text; }
+  virtual std::wstring fromNative(std::wstring text) const { return text; }
+  // The size of the current text in the parent's font, in pixels.
+  SIZE measureText() const;
+  void place();
 
  private:
-  static LRESULT CALLBACK subclassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                            DWORD_PTR self);
-  void place();
-  SIZE measureText() const;
+  // The window class and styles of this kind of control.
+  virtual Style style() const = 0;
+  // After the child window was made.
+  virtual void created() {}
 
-  ControlKind kind_;
-  TControl& owner_;
+  ControlEvents& events_;
   Win32Window& parent_;
   HWND handle_ = nullptr;
   Rect bounds_;
   std::wstring text_;
   std::wstring accessibleName_;
   std::wstring accessibleDescription_;
+};
+
+// What the edit and the memo share: the change and focus notifications, no
+// length limit, and the text cursor that stops blinking.
+class Win32TextControl : public Win32Control {
+ public:
+  void notified(WORD code) override;
+
+ protected:
+  using Win32Control::Win32Control;
+
+ private:
+  void created() override;
+  static LRESULT CALLBACK subclassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                            DWORD_PTR self);
+};
+
+class Win32Edit : public Win32TextControl {
+ public:
+  Win32Edit(ControlEvents& events, Win32Window& parent) : Win32TextControl(events, parent) {}
+
+  void fitToContent() override;
+  void selectWholeText() override;
+
+ private:
+  Style style() const override;
+};
+
+class Win32Memo : public Win32TextControl {
+ public:
+  Win32Memo(ControlEvents& events, Win32Window& parent) : Win32TextControl(events, parent) {}
+
+ protected:
+  // The memo holds its line breaks as CR LF; the program sees LF.
+  std::wstring toNative(std::wstring text) const override;
+  std::wstring fromNative(std::wstring text) const override;
+
+ private:
+  Style style() const override;
+};
+
+class Win32Label : public Win32Control {
+ public:
+  Win32Label(ControlEvents& events, Win32Window& parent) : Win32Control(events, parent) {}
+
+  void fitToContent() override;
+
+ private:
+  Style style() const override;
+};
+
+class Win32Button : public Win32Control {
+ public:
+  Win32Button(ControlEvents& events, Win32Window& parent) : Win32Control(events, parent) {}
+
+  void notified(WORD code) override;
+  // The keyboard's activation of a push button; Space the button handles
+  // itself.
+  bool pressedEnter() override;
+
+ private:
+  Style style() const override;
 };
 
 }  // namespace toolkit::win32

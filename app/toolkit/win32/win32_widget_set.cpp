@@ -6,9 +6,8 @@
 
 #include <string>
 
-#include "toolkit/application.h"
-#include "win32_caret_blink.h"
 #include "win32_controls.h"
+#include "win32_cursor_blink.h"
 #include "win32_dialogs.h"
 #include "win32_text.h"
 #include "win32_window.h"
@@ -39,8 +38,8 @@ HWND HandleOf(const NativeControl& control) { return static_cast<const Win32Cont
 Win32WidgetSet::Win32WidgetSet() = default;
 
 Win32WidgetSet::~Win32WidgetSet() {
-  caretBlink_.reset();
-  if (applicationWindow_ != nullptr) DestroyWindow(applicationWindow_);
+  cursorBlink_.reset();
+  destroyHandle();
   // Icons loaded with LR_SHARED belong to the system.
   if (comInitialized_) CoUninitialize();
 }
@@ -54,8 +53,10 @@ void Win32WidgetSet::loadIcons() {
                                              GetSystemMetrics(SM_CYSMICON), LR_SHARED));
 }
 
-void Win32WidgetSet::initialize(std::string_view title) {
-  // The accessibility annotations are COM objects of this thread.
+void Win32WidgetSet::initialize(std::string_view title, ProgramEvents& events) {
+  programEvents_ = &events;
+  // The controls' accessible objects are COM objects of this thread,
+  // handed to screen readers through COM.
   comInitialized_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
   INITCOMMONCONTROLSEX controls{};
   controls.dwSize = sizeof(controls);
@@ -63,15 +64,11 @@ void Win32WidgetSet::initialize(std::string_view title) {
   InitCommonControlsEx(&controls);
   loadIcons();
 
-  HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof(windowClass);
-  windowClass.lpfnWndProc = applicationProcedure;
-  windowClass.hInstance = instance;
   windowClass.hIcon = bigIcon_;
   windowClass.hIconSm = smallIcon_;
   windowClass.lpszClassName = kApplicationClass;
-  RegisterClassExW(&windowClass);
+  registerClass(windowClass);
 
   // Invisible by its size: a window of no extent in the middle of the
   // screen, which owns the main window and so carries the taskbar entry
@@ -79,14 +76,29 @@ void Win32WidgetSet::initialize(std::string_view title) {
   const std::wstring caption = widen(title);
   const int x = GetSystemMetrics(SM_CXSCREEN) / 2;
   const int y = GetSystemMetrics(SM_CYSCREEN) / 2;
-  applicationWindow_ = CreateWindowExW(0, kApplicationClass, caption.c_str(),
-                                       WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, x, y, 0,
-                                       0, nullptr, nullptr, instance, this);
-  if (applicationWindow_ != nullptr) {
-    SendMessageW(applicationWindow_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
-    SendMessageW(applicationWindow_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+  // Started again, it keeps the window it has, under the new title.
+  if (handle() != nullptr) {
+    SetWindowTextW(handle(), caption.c_str());
+  } else {
+    makeWindow(0, kApplicationClass, caption.c_str(),
+               WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, x, y, 0, 0, nullptr);
   }
-  caretBlink_ = std::make_unique<CaretBlink>(applicationWindow_);
+  SendMessageW(handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
+  SendMessageW(handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+  cursorBlink_ = std::make_unique<CursorBlink>(handle());
+}
+
+void Win32WidgetSet::reportFailedStart(std::string_view title, std::string_view message) noexcept {
+  // No window of the program exists to own it.
+  try {
+    MessageBoxW(nullptr, widen(message).c_str(), widen(title).c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
+  } catch (...) {
+    // Out of memory for the texts: nothing more can be shown.
+  }
+}
+
+void Win32WidgetSet::settingsChanged() noexcept {
+  if (programEvents_ != nullptr) programEvents_->settingsChanged();
 }
 
 std::string Win32WidgetSet::executablePath() const {
@@ -102,20 +114,31 @@ std::string Win32WidgetSet::executablePath() const {
   }
 }
 
-std::unique_ptr<NativeWindow> Win32WidgetSet::createWindow(TForm& form) {
-  return std::make_unique<Win32Window>(form, *this);
+std::unique_ptr<NativeWindow> Win32WidgetSet::createWindow(WindowEvents& events) {
+  return std::make_unique<Win32Window>(events, *this);
 }
 
-std::unique_ptr<NativeControl> Win32WidgetSet::createControl(ControlKind kind, TControl& control,
+std::unique_ptr<NativeControl> Win32WidgetSet::createControl(ControlKind kind, ControlEvents& events,
                                                              NativeWindow& parent) {
-  return std::make_unique<Win32Control>(kind, control, static_cast<Win32Window&>(parent));
+  auto& window = static_cast<Win32Window&>(parent);
+  switch (kind) {
+    case ControlKind::Edit:
+      return std::make_unique<Win32Edit>(events, window);
+    case ControlKind::Label:
+      return std::make_unique<Win32Label>(events, window);
+    case ControlKind::Button:
+      return std::make_unique<Win32Button>(events, window);
+    case ControlKind::Memo:
+      return std::make_unique<Win32Memo>(events, window);
+  }
+  return nullptr;
 }
 
 void Win32WidgetSet::setMainWindow(NativeWindow* window) { mainWindow_ = static_cast<Win32Window*>(window); }
 
 void Win32WidgetSet::showApplicationWindow() {
-  if (applicationWindow_ != nullptr && IsWindowVisible(applicationWindow_) == FALSE) {
-    ShowWindow(applicationWindow_, SW_SHOWNOACTIVATE);
+  if (handle() != nullptr && IsWindowVisible(handle()) == FALSE) {
+    ShowWindow(handle(), SW_SHOWNOACTIVATE);
   }
 }
 
@@ -131,7 +154,7 @@ bool Win32WidgetSet::deliverOne() {
   if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) == FALSE) return false;
   // The quit message ends no loop here: only the main window's close does.
   if (message.message == WM_QUIT) return true;
-  if (caretBlink_ != nullptr) caretBlink_->noticeInput(message.message);
+  if (cursorBlink_ != nullptr) cursorBlink_->noticeInput(message.message);
   if (Win32Window* window = Win32Window::fromHandle(GetAncestor(message.hwnd, GA_ROOT))) {
     if (window->preTranslateKey(message)) return true;
   }
@@ -168,10 +191,10 @@ bool Win32WidgetSet::showDialog(const DialogRequest& request) {
   // The application window is active only when nothing else is: it
   // counts as no window.
   HWND active = GetActiveWindow();
-  if (active == applicationWindow_ || (active != nullptr && IsWindowVisible(active) == FALSE)) active = nullptr;
+  if (active == handle() || (active != nullptr && IsWindowVisible(active) == FALSE)) active = nullptr;
   HWND owner = active;
   if (owner == nullptr && mainWindow_ != nullptr) owner = mainWindow_->handle();
-  if (owner == nullptr) owner = applicationWindow_;
+  if (owner == nullptr) owner = handle();
   const bool ok = RunDialog(request, owner);
   if (active != nullptr && IsWindow(active) != FALSE && GetActiveWindow() != active) SetActiveWindow(active);
   return ok;
@@ -182,28 +205,17 @@ void Win32WidgetSet::releaseMouseCapture() {
 }
 
 void Win32WidgetSet::setCursorBlinkTimeout(std::chrono::milliseconds timeout) {
-  if (caretBlink_ != nullptr) caretBlink_->setTimeout(timeout);
+  if (cursorBlink_ != nullptr) cursorBlink_->setTimeout(timeout);
 }
 
-LRESULT CALLBACK Win32WidgetSet::applicationProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* self = static_cast<Win32WidgetSet*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    self->applicationWindow_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<Win32WidgetSet*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
-  return self->onApplicationMessage(message, wParam, lParam);
-}
-
-LRESULT Win32WidgetSet::onApplicationMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT Win32WidgetSet::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_SETTINGCHANGE:
-      if (Application != nullptr) Application->SettingsChanged();
+      settingsChanged();
       break;
     case WM_ACTIVATE:
       // Activated through its taskbar entry: the main window takes over.
-      if (LOWORD(wParam) != WA_INACTIVE) PostMessageW(applicationWindow_, kActivateMain, 0, 0);
+      if (LOWORD(wParam) != WA_INACTIVE) PostMessageW(handle(), kActivateMain, 0, 0);
       break;
     case kActivateMain:
       if (mainWindow_ != nullptr && mainWindow_->handle() != nullptr && IsWindowEnabled(mainWindow_->handle()) &&
@@ -212,8 +224,8 @@ LRESULT Win32WidgetSet::onApplicationMessage(UINT message, WPARAM wParam, LPARAM
       }
       return 0;
     case WM_TIMER:
-      if (wParam == CaretBlink::kTimerId && caretBlink_ != nullptr) {
-        caretBlink_->timedOut();
+      if (wParam == CursorBlink::kTimerId && cursorBlink_ != nullptr) {
+        cursorBlink_->timedOut();
         return 0;
       }
       break;
@@ -225,7 +237,7 @@ LRESULT Win32WidgetSet::onApplicationMessage(UINT message, WPARAM wParam, LPARAM
     default:
       break;
   }
-  return DefWindowProcW(applicationWindow_, message, wParam, lParam);
+  return DefWindowProcW(handle(), message, wParam, lParam);
 }
 
 }  // namespace toolkit::win32

@@ -10,13 +10,15 @@
 #include <memory>
 
 #include "toolkit/widget_set.h"
+#include "win32_base_window.h"
 
 namespace toolkit::win32 {
 
-class CaretBlink;
+class CursorBlink;
 class Win32Window;
 
-class Win32WidgetSet : public WidgetSet {
+// The widget set is the application window's object too.
+class Win32WidgetSet : public WidgetSet, public BaseWindow<Win32WidgetSet> {
  public:
   Win32WidgetSet();
   ~Win32WidgetSet() override;
@@ -24,10 +26,11 @@ class Win32WidgetSet : public WidgetSet {
   Win32WidgetSet(const Win32WidgetSet&) = delete;
   Win32WidgetSet& operator=(const Win32WidgetSet&) = delete;
 
-  void initialize(std::string_view title) override;
+  void initialize(std::string_view title, ProgramEvents& events) override;
+  void reportFailedStart(std::string_view title, std::string_view message) noexcept override;
   std::string executablePath() const override;
-  std::unique_ptr<NativeWindow> createWindow(TForm& form) override;
-  std::unique_ptr<NativeControl> createControl(ControlKind kind, TControl& control, NativeWindow& parent) override;
+  std::unique_ptr<NativeWindow> createWindow(WindowEvents& events) override;
+  std::unique_ptr<NativeControl> createControl(ControlKind kind, ControlEvents& events, NativeWindow& parent) override;
   void setMainWindow(NativeWindow* window) override;
   void activate(NativeWindow& window) override;
   void runLoop() override;
@@ -37,13 +40,15 @@ class Win32WidgetSet : public WidgetSet {
   void releaseMouseCapture() override;
   void setCursorBlinkTimeout(std::chrono::milliseconds timeout) override;
 
-  HWND applicationWindow() const noexcept { return applicationWindow_; }
+  HWND applicationWindow() const noexcept { return handle(); }
   // The main window; null when there is none.
   const Win32Window* mainWindow() const noexcept { return mainWindow_; }
   HICON bigIcon() const noexcept { return bigIcon_; }
   HICON smallIcon() const noexcept { return smallIcon_; }
   // Null before initialize().
-  CaretBlink* caretBlink() const noexcept { return caretBlink_.get(); }
+  CursorBlink* cursorBlink() const noexcept { return cursorBlink_.get(); }
+  // One of the program's windows heard that system settings changed.
+  void settingsChanged() noexcept;
   // The application window's taskbar entry appears with the main window.
   void showApplicationWindow();
 
@@ -52,15 +57,16 @@ class Win32WidgetSet : public WidgetSet {
   bool deliverOne();
 
  private:
-  static LRESULT CALLBACK applicationProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT onApplicationMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  friend class BaseWindow<Win32WidgetSet>;
+  // The application window's messages.
+  LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void loadIcons();
 
-  HWND applicationWindow_ = nullptr;
   HICON bigIcon_ = nullptr;
   HICON smallIcon_ = nullptr;
   Win32Window* mainWindow_ = nullptr;
-  std::unique_ptr<CaretBlink> caretBlink_;
+  ProgramEvents* programEvents_ = nullptr;
+  std::unique_ptr<CursorBlink> cursorBlink_;
   bool quit_ = false;
   bool comInitialized_ = false;
 };

@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "toolkit/application.h"
-#include "toolkit/form.h"
 #include "win32_controls.h"
 #include "win32_dpi.h"
 #include "win32_text.h"
@@ -20,33 +18,22 @@ constexpr int kFirstControlId = 100;
 
 }  // namespace
 
-Win32Window::Win32Window(TForm& form, Win32WidgetSet& widgetSet) : form_(form), widgetSet_(widgetSet) {}
+Win32Window::Win32Window(WindowEvents& events, Win32WidgetSet& widgetSet) : events_(events), widgetSet_(widgetSet) {}
 
 Win32Window::~Win32Window() {
-  if (handle_ != nullptr) {
-    SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
-    DestroyWindow(handle_);
-  }
+  destroyHandle();
   if (font_ != nullptr) DeleteObject(font_);
 }
 
-Win32Window* Win32Window::fromHandle(HWND handle) {
-  if (handle == nullptr) return nullptr;
-  // Only windows of the forms' classes carry a Win32Window in their user
-  // data.
-  if (GetClassLongPtrW(handle, GCLP_WNDPROC) != reinterpret_cast<ULONG_PTR>(&windowProcedure)) return nullptr;
-  return reinterpret_cast<Win32Window*>(GetWindowLongPtrW(handle, GWLP_USERDATA));
-}
-
-std::string Win32Window::getCaption() const { return narrow(handle_ != nullptr ? windowText(handle_) : caption_); }
+std::string Win32Window::getCaption() const { return narrow(handle() != nullptr ? windowText(handle()) : caption_); }
 
 void Win32Window::putCaption(std::string_view caption) {
   caption_ = widen(caption);
-  if (handle_ != nullptr) SetWindowTextW(handle_, caption_.c_str());
+  if (handle() != nullptr) SetWindowTextW(handle(), caption_.c_str());
 }
 
 UINT Win32Window::dpi() const {
-  if (handle_ != nullptr) return DpiOfWindow(handle_);
+  if (handle() != nullptr) return DpiOfWindow(handle());
   return DpiAtPoint(POINT{area_.left, area_.top});
 }
 
@@ -61,11 +48,11 @@ HFONT Win32Window::font() {
 }
 
 Rect Win32Window::clientArea() const {
-  if (handle_ == nullptr) return area_;
+  if (handle() == nullptr) return area_;
   RECT client{};
-  GetClientRect(handle_, &client);
+  GetClientRect(handle(), &client);
   POINT origin{0, 0};
-  ClientToScreen(handle_, &origin);
+  ClientToScreen(handle(), &origin);
   const UINT current = dpi();
   return {unscaled(origin.x, current), unscaled(origin.y, current), unscaled(client.right, current),
           unscaled(client.bottom, current)};
@@ -73,7 +60,7 @@ Rect Win32Window::clientArea() const {
 
 void Win32Window::setClientArea(const Rect& area) {
   area_ = area;
-  if (handle_ != nullptr) placeFrame();
+  if (handle() != nullptr) placeFrame();
 }
 
 void Win32Window::placeFrame() {
@@ -81,7 +68,7 @@ void Win32Window::placeFrame() {
   const RECT client{scaled(area_.left, current), scaled(area_.top, current), scaled(area_.left + area_.width, current),
                     scaled(area_.top + area_.height, current)};
   const RECT frame = FrameAround(client, kStyle, kExStyle, current);
-  SetWindowPos(handle_, nullptr, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
+  SetWindowPos(handle(), nullptr, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -100,47 +87,39 @@ void Win32Window::removeControl(const Win32Control& control) {
 void Win32Window::registerClass() {
   // Named after the form's class, which is known only once the form is
   // fully constructed.
-  className_ = widen(form_.published().className());
+  className_ = widen(events_.className());
   WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof(windowClass);
-  HINSTANCE instance = GetModuleHandleW(nullptr);
-  if (GetClassInfoExW(instance, className_.c_str(), &windowClass) != FALSE) return;
-  windowClass.cbSize = sizeof(windowClass);
   windowClass.style = CS_DBLCLKS;
-  windowClass.lpfnWndProc = windowProcedure;
-  windowClass.hInstance = instance;
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
   windowClass.hIcon = widgetSet_.bigIcon();
   windowClass.hIconSm = widgetSet_.smallIcon();
   windowClass.lpszClassName = className_.c_str();
-  RegisterClassExW(&windowClass);
+  BaseWindow::registerClass(windowClass);
 }
 
 void Win32Window::createHandle() {
-  if (handle_ != nullptr) return;
+  if (handle() != nullptr) return;
   registerClass();
   // Placed at the stored position once it exists, when its DPI is known.
-  handle_ = CreateWindowExW(kExStyle, className_.c_str(), caption_.c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                            CW_USEDEFAULT, CW_USEDEFAULT, widgetSet_.applicationWindow(), nullptr,
-                            GetModuleHandleW(nullptr), this);
-  if (handle_ == nullptr) return;
+  makeWindow(kExStyle, className_.c_str(), caption_.c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+             CW_USEDEFAULT, widgetSet_.applicationWindow());
   // The main window shows the application's icon in its title bar.
-  SendMessageW(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(widgetSet_.bigIcon()));
-  SendMessageW(handle_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(widgetSet_.smallIcon()));
+  SendMessageW(handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(widgetSet_.bigIcon()));
+  SendMessageW(handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(widgetSet_.smallIcon()));
   placeFrame();
   int id = kFirstControlId;
-  for (Win32Control* control : controls_) control->createHandle(handle_, id++);
+  for (Win32Control* control : controls_) control->createHandle(handle(), id++);
 }
 
 void Win32Window::showInNormalState() {
-  if (handle_ == nullptr) createHandle();
+  if (handle() == nullptr) createHandle();
   if (widgetSet_.mainWindow() == this) widgetSet_.showApplicationWindow();
-  ShowWindow(handle_, SW_SHOWNORMAL);
-  UpdateWindow(handle_);
+  ShowWindow(handle(), SW_SHOWNORMAL);
+  UpdateWindow(handle());
 }
 
-bool Win32Window::shown() const { return handle_ != nullptr && IsWindowVisible(handle_) != FALSE; }
+bool Win32Window::shown() const { return handle() != nullptr && IsWindowVisible(handle()) != FALSE; }
 
 void Win32Window::focusControl(NativeControl& control) {
   focusAs(static_cast<Win32Control&>(control).handle(), FocusEntry::Keyboard);
@@ -155,11 +134,11 @@ void Win32Window::focusAs(HWND control, FocusEntry entry) {
 
 void Win32Window::rememberFocus() {
   HWND focus = GetFocus();
-  if (focus != nullptr && IsChild(handle_, focus) != FALSE) lastFocus_ = focus;
+  if (focus != nullptr && IsChild(handle(), focus) != FALSE) lastFocus_ = focus;
 }
 
 void Win32Window::restoreFocus() {
-  if (lastFocus_ != nullptr && IsWindow(lastFocus_) != FALSE && IsChild(handle_, lastFocus_) != FALSE) {
+  if (lastFocus_ != nullptr && IsWindow(lastFocus_) != FALSE && IsChild(handle(), lastFocus_) != FALSE) {
     focusAs(lastFocus_, FocusEntry::Restored);
   }
 }
@@ -174,10 +153,7 @@ bool Win32Window::preTranslateKey(const MSG& message) {
   }
   if (message.wParam == VK_RETURN) {
     for (Win32Control* item : controls_) {
-      if (item->handle() == message.hwnd && item->kind() == ControlKind::Button) {
-        item->press();
-        return true;
-      }
+      if (item->handle() == message.hwnd) return item->pressedEnter();
     }
   }
   return false;
@@ -208,17 +184,6 @@ void Win32Window::applyFont() {
   for (Win32Control* control : controls_) control->rescale();
 }
 
-LRESULT CALLBACK Win32Window::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* self = static_cast<Win32Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    self->handle_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (self == nullptr || self->handle_ == nullptr) return DefWindowProcW(window, message, wParam, lParam);
-  return self->handleMessage(message, wParam, lParam);
-}
-
 LRESULT Win32Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
@@ -236,7 +201,7 @@ LRESULT Win32Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLORSTATIC:
       return onColorStatic(wParam, lParam);
     default:
-      return DefWindowProcW(handle_, message, wParam, lParam);
+      return DefWindowProcW(handle(), message, wParam, lParam);
   }
 }
 
@@ -254,7 +219,7 @@ LRESULT Win32Window::onCommand(WPARAM wParam, LPARAM lParam) {
 LRESULT Win32Window::onClose() {
   // Never DefWindowProc's destruction: the main window ends the program
   // and goes away at shutdown; another window only hides.
-  if (form_.nativeCloseRequested()) ShowWindow(handle_, SW_HIDE);
+  if (events_.closeRequested()) ShowWindow(handle(), SW_HIDE);
   return 0;
 }
 
@@ -263,16 +228,16 @@ LRESULT Win32Window::onActivate(WPARAM wParam, LPARAM lParam) {
   const bool minimized = HIWORD(wParam) != 0;
   if (state == WA_INACTIVE) {
     rememberFocus();
-    return DefWindowProcW(handle_, WM_ACTIVATE, wParam, lParam);
+    return DefWindowProcW(handle(), WM_ACTIVATE, wParam, lParam);
   }
-  if (minimized) return DefWindowProcW(handle_, WM_ACTIVATE, wParam, lParam);
+  if (minimized) return DefWindowProcW(handle(), WM_ACTIVATE, wParam, lParam);
   // Becoming active again gives the focus back to the control that had
   // it, which is not entering it anew.
   if (lastFocus_ != nullptr) {
     restoreFocus();
     return 0;
   }
-  return DefWindowProcW(handle_, WM_ACTIVATE, wParam, lParam);
+  return DefWindowProcW(handle(), WM_ACTIVATE, wParam, lParam);
 }
 
 LRESULT Win32Window::onSetFocus() {
@@ -282,14 +247,14 @@ LRESULT Win32Window::onSetFocus() {
 
 LRESULT Win32Window::onSettingChange(WPARAM wParam, LPARAM lParam) {
   // Whatever the setting: the program's action runs between two handlers.
-  if (Application != nullptr) Application->SettingsChanged();
-  return DefWindowProcW(handle_, WM_SETTINGCHANGE, wParam, lParam);
+  widgetSet_.settingsChanged();
+  return DefWindowProcW(handle(), WM_SETTINGCHANGE, wParam, lParam);
 }
 
 LRESULT Win32Window::onDpiChanged(WPARAM /*wParam*/, LPARAM lParam) {
   // The stored 96-DPI layout scaled once more, to the new monitor.
   const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-  SetWindowPos(handle_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+  SetWindowPos(handle(), nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
   font();
   applyFont();

@@ -13,19 +13,16 @@
 #include <vector>
 
 #include "toolkit/widget_set.h"
-
-namespace toolkit {
-class TForm;
-}
+#include "win32_base_window.h"
 
 namespace toolkit::win32 {
 
 class Win32Control;
 class Win32WidgetSet;
 
-class Win32Window : public NativeWindow {
+class Win32Window : public NativeWindow, public BaseWindow<Win32Window> {
  public:
-  Win32Window(TForm& form, Win32WidgetSet& widgetSet);
+  Win32Window(WindowEvents& events, Win32WidgetSet& widgetSet);
   ~Win32Window() override;
 
   Win32Window(const Win32Window&) = delete;
@@ -37,13 +34,11 @@ class Win32Window : public NativeWindow {
   void setClientArea(const Rect& area) override;
   void setTabStops(const std::vector<NativeControl*>& stops) override;
   void createHandle() override;
-  bool handleCreated() const override { return handle_ != nullptr; }
+  bool handleCreated() const override { return handle() != nullptr; }
   void showInNormalState() override;
   bool shown() const override;
   void focusControl(NativeControl& control) override;
 
-  HWND handle() const noexcept { return handle_; }
-  TForm& form() const noexcept { return form_; }
   Win32WidgetSet& widgetSet() const noexcept { return widgetSet_; }
   UINT dpi() const;
   // The message font at the window's DPI, made when first needed.
@@ -67,11 +62,8 @@ class Win32Window : public NativeWindow {
   // Remembers the control with the focus, before the window loses it.
   void rememberFocus();
 
-  // The window whose handle is `handle`, if it is a form's.
-  static Win32Window* fromHandle(HWND handle);
-
  private:
-  static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  friend class BaseWindow<Win32Window>;
   LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
   LRESULT onCommand(WPARAM wParam, LPARAM lParam);
@@ -88,10 +80,9 @@ class Win32Window : public NativeWindow {
   void focusAs(HWND control, FocusEntry entry);
   void applyFont();
 
-  TForm& form_;
+  WindowEvents& events_;
   Win32WidgetSet& widgetSet_;
   std::wstring className_;
-  HWND handle_ = nullptr;
   HFONT font_ = nullptr;
   UINT fontDpi_ = 0;
   std::wstring caption_;

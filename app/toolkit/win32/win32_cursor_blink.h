@@ -20,15 +20,15 @@
 
 namespace toolkit::win32 {
 
-class CaretBlink {
+class CursorBlink {
  public:
   // `timerWindow` receives the timeout as WM_TIMER with kTimerId and hands
   // it to timedOut().
-  explicit CaretBlink(HWND timerWindow, std::chrono::milliseconds timeout = kCursorBlinkTimeout);
-  ~CaretBlink();
+  explicit CursorBlink(HWND timerWindow, std::chrono::milliseconds timeout = kCursorBlinkTimeout);
+  ~CursorBlink();
 
-  CaretBlink(const CaretBlink&) = delete;
-  CaretBlink& operator=(const CaretBlink&) = delete;
+  CursorBlink(const CursorBlink&) = delete;
+  CursorBlink& operator=(const CursorBlink&) = delete;
 
   static constexpr UINT_PTR kTimerId = 1;
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cursor_blink.h"
+#include "qt_cursor_blink.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "win32_caret_blink.h"
+#include "win32_cursor_blink.h"
 
 #include <commctrl.h>
 
@@ -80,26 +80,26 @@ std::optional<GUITHREADINFO> caretInfo() {
 
 }  // namespace
 
-CaretBlink::CaretBlink(HWND timerWindow, std::chrono::milliseconds timeout)
+CursorBlink::CursorBlink(HWND timerWindow, std::chrono::milliseconds timeout)
     : timerWindow_(timerWindow), timeout_(timeout) {
   restart();
 }
 
-CaretBlink::~CaretBlink() {
+CursorBlink::~CursorBlink() {
   if (timerWindow_ != nullptr) KillTimer(timerWindow_, kTimerId);
 }
 
-void CaretBlink::setTimeout(std::chrono::milliseconds timeout) {
+void CursorBlink::setTimeout(std::chrono::milliseconds timeout) {
   timeout_ = timeout;
   restart();
 }
 
-void CaretBlink::noticeInput(UINT message) {
+void CursorBlink::noticeInput(UINT message) {
   const std::optional<UserInput> input = userInputOf(message);
   if (input && restartsCursorBlink(*input)) restart();
 }
 
-void CaretBlink::restart() {
+void CursorBlink::restart() {
   // A timer set again with the same id counts afresh.
   if (timerWindow_ != nullptr) SetTimer(timerWindow_, kTimerId, static_cast<UINT>(timeout_.count()), nullptr);
   if (steadyEdit_ == nullptr) return;
@@ -110,7 +110,7 @@ void CaretBlink::restart() {
   ShowCaret(edit);
 }
 
-void CaretBlink::timedOut() {
+void CursorBlink::timedOut() {
   // Once: from now on nothing wakes the program until the next input.
   if (timerWindow_ != nullptr) KillTimer(timerWindow_, kTimerId);
   if (steadyEdit_ != nullptr) return;
@@ -121,18 +121,18 @@ void CaretBlink::timedOut() {
   InvalidateRect(steadyEdit_, &caret->rcCaret, TRUE);
 }
 
-bool CaretBlink::isEdit(HWND window) const { return std::find(edits_.begin(), edits_.end(), window) != edits_.end(); }
+bool CursorBlink::isEdit(HWND window) const { return std::find(edits_.begin(), edits_.end(), window) != edits_.end(); }
 
-void CaretBlink::addEdit(HWND edit) {
+void CursorBlink::addEdit(HWND edit) {
   if (!isEdit(edit)) edits_.push_back(edit);
 }
 
-void CaretBlink::removeEdit(HWND edit) {
+void CursorBlink::removeEdit(HWND edit) {
   std::erase(edits_, edit);
   if (steadyEdit_ == edit) steadyEdit_ = nullptr;
 }
 
-std::optional<LRESULT> CaretBlink::editMessage(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
+std::optional<LRESULT> CursorBlink::editMessage(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT: {
       HRGN painted = regionToPaint(edit);
@@ -167,22 +167,22 @@ std::optional<LRESULT> CaretBlink::editMessage(HWND edit, UINT message, WPARAM w
   }
 }
 
-void CaretBlink::editFocused() { restart(); }
+void CursorBlink::editFocused() { restart(); }
 
-void CaretBlink::editLosingFocus(HWND edit) {
+void CursorBlink::editLosingFocus(HWND edit) {
   if (steadyEdit_ != edit) return;
   // The edit destroys its caret, and the hiding with it.
   steadyEdit_ = nullptr;
   InvalidateRect(edit, nullptr, TRUE);
 }
 
-void CaretBlink::editChanged(HWND edit) {
+void CursorBlink::editChanged(HWND edit) {
   // The edit may have drawn itself or scrolled outside its painting: all
   // of it painted afresh leaves no steady caret behind at an old place.
   if (steadyEdit_ == edit) InvalidateRect(edit, nullptr, TRUE);
 }
 
-HRGN CaretBlink::regionToPaint(HWND edit) const {
+HRGN CursorBlink::regionToPaint(HWND edit) const {
   if (steadyEdit_ != edit) return nullptr;
   HRGN region = CreateRectRgn(0, 0, 0, 0);
   if (region != nullptr && GetUpdateRgn(edit, region, FALSE) == ERROR) {
@@ -192,7 +192,7 @@ HRGN CaretBlink::regionToPaint(HWND edit) const {
   return region;
 }
 
-void CaretBlink::paintOver(HWND edit, HRGN painted) const {
+void CursorBlink::paintOver(HWND edit, HRGN painted) const {
   if (steadyEdit_ != edit || painted == nullptr) return;
   const std::optional<GUITHREADINFO> caret = caretInfo();
   if (!caret || caret->hwndCaret != edit) return;
