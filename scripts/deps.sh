@@ -18,6 +18,7 @@ test_pkgs=(
   qt6-qpa-plugins
   appstream desktop-file-utils dpkg-dev file lintian man-db ccache
   g++-mingw-w64-x86-64 wine64 locales
+  g++-mingw-w64-i686-posix wine wine32:i386
   dbus-daemon dbus-bin at-spi2-core python3-pyatspi openbox
   nsis unzip
 )
@@ -40,5 +41,11 @@ sudo=()
 if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
 echo "Installing missing Debian packages: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
+# The 32-bit Wine (wine32:i386) comes from the i386 architecture, which a
+# 64-bit Debian does not list until it is added.
+if printf '%s\n' "${missing[@]}" | grep -q ':i386$' &&
+  ! dpkg --print-foreign-architectures | grep -qx i386; then
+  "${sudo[@]}" dpkg --add-architecture i386
+fi
 "${sudo[@]}" apt-get update -qq
 "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -29,5 +29,7 @@ if(NOT KMW417_WINE64)
   find_program(KMW417_WINE64 NAMES wine64 wine)
 endif()
 if(KMW417_WINE64)
+  # The loader for this target's programs, whichever the target.
+  set(KMW417_WINE ${KMW417_WINE64})
   set(CMAKE_CROSSCOMPILING_EMULATOR ${KMW417_WINE64})
 endif()

@@ -32,13 +32,17 @@
 #include "decimal_to_extended.h"
 #include "extended_printer.h"
 #include "forexsrs/numtext.h"
+#include "int128.h"
 #include "seventeen_digits.h"
 #include "writing_oracle.h"
 
 namespace forexsrs {
 namespace {
 
-__extension__ typedef unsigned __int128 U128;
+// 128-bit integers of the tests' own, so that these constructions build
+// for 32-bit targets too.
+using U128 = test_support::UInt128;
+using S128 = test_support::Int128;
 
 namespace oracle = writing_oracle;
 using detail::Digits17;
@@ -296,7 +300,6 @@ std::vector<std::uint64_t> smallMultiples(U128 modulus, U128 c) {
   U128 r0 = modulus, r1 = c;
   // The coefficients stay below 2^53 and so do the quotients, so their
   // products need the wider signed type.
-  __extension__ using S128 = __int128;
   S128 t0 = 0, t1 = 1;
   while (r1 != 0) {
     const S128 magnitude = t1 < 0 ? -t1 : t1;

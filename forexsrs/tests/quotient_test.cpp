@@ -23,7 +23,10 @@ namespace {
 
 using Limits = std::numeric_limits<double>;
 
-double fromBits(std::uint64_t bits) { return std::bit_cast<double>(bits); }
+// Constant-evaluated where a signalling NaN is made: the 32-bit x86 calling
+// convention returns a double on the x87 stack, which would quiet it before
+// the quotient ever saw it.
+constexpr double fromBits(std::uint64_t bits) { return std::bit_cast<double>(bits); }
 std::uint64_t toBits(double value) { return std::bit_cast<std::uint64_t>(value); }
 
 enum class Fault { None, InvalidOp, DivByZero, Overflow };
@@ -71,10 +74,10 @@ void checkCases(const Case* begin, const Case* end) {
 }
 
 TEST(Quotient, FaultsAndSpecialOperands) {
-  const double inf = Limits::infinity();
-  const double qnan = fromBits(kQuietNaN);
-  const double snan = fromBits(kSignallingNaN);
-  const Case cases[] = {
+  constexpr double inf = Limits::infinity();
+  constexpr double qnan = fromBits(kQuietNaN);
+  constexpr double snan = fromBits(kSignallingNaN);
+  static constexpr Case cases[] = {
       {"0/0", 0.0, 0.0, Fault::InvalidOp, 0},
       {"-0/0", -0.0, 0.0, Fault::InvalidOp, 0},
       {"0/-0", 0.0, -0.0, Fault::InvalidOp, 0},

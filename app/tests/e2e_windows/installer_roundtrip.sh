@@ -1,27 +1,65 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# installer_roundtrip.sh <state dir> <installer.exe> <win_probe.exe>
+# installer_roundtrip.sh <state dir> <installer.exe> <win_probe.exe> <version>
 #
 # The Windows installer's whole life under Wine, in the session that
-# wine_session.sh prepared: a silent install (/S) puts the program, its
-# README, the uninstaller, the Start-menu shortcut and the entry under the
-# installed programs in place; the installed program starts and shows its
-# window and closes with status 0; the silent uninstall, started as the
-# entry's QuietUninstallString says, leaves nothing of it behind.
+# wine_session.sh prepared. The installer and its uninstaller ask for no
+# elevation in their manifests and carry the version in their version
+# resources. A silent install (/S) puts the program, its licence and
+# README, the uninstaller and the Start-menu shortcut into the user's own
+# folders, and the user's entry under the installed programs (HKCU) in
+# place, with nothing for the whole machine; the installed program carries
+# its version resource, starts, shows its window and closes with status 0;
+# the silent uninstall, started as the entry's QuietUninstallString says,
+# leaves nothing of it behind.
 set -euo pipefail
-[ $# -eq 3 ] || { echo "usage: $0 <state dir> <installer.exe> <win_probe.exe>" >&2; exit 2; }
+[ $# -eq 4 ] || { echo "usage: $0 <state dir> <installer.exe> <win_probe.exe> <version>" >&2; exit 2; }
 installer=$2
+version=$4
 # shellcheck source=app/tests/e2e_windows/wine_e2e_lib.sh
 source "$(dirname "$0")/wine_e2e_lib.sh"
 wine_e2e_init "$1" "$3"
 
 readonly kCaption='KMW417, Units. Vers:16 May 16'
-readonly kUninstallKey='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\KMW417'
+readonly kUninstallKey='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\KMW417'
+readonly kMachineUninstallKey='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\KMW417'
 drive_c=$WINEPREFIX/drive_c
-install_dir="$drive_c/Program Files/kmw417"
-start_menu="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/kmw417"
+version_quad="$version.0"
 
 wine_cmd() { env LANG="$SESSION_LOCALE" LC_ALL="$SESSION_LOCALE" "$SESSION_WINE" "$@" </dev/null 2>>"$E2E_TMP/wine.log"; }
+
+# The user's folders as Windows names them, and where they are on drive C:.
+windows_folder() { wine_cmd cmd /c echo "%$1%" | tr -d '\r'; }
+local_app_data=$(windows_folder LOCALAPPDATA)
+app_data=$(windows_folder APPDATA)
+windows_install_dir="$local_app_data\Programs\kmw417"
+unix_path() { local p=${1#[Cc]:}; printf '%s%s' "$drive_c" "${p//\\//}"; }
+install_dir=$(unix_path "$windows_install_dir")
+start_menu=$(unix_path "$app_data\Microsoft\Windows\Start Menu\Programs\kmw417")
+case "$windows_install_dir" in
+  [Cc]:\\users\\*) ;;
+  *) e2e_fail "the user's programs folder is not under C:\users: $windows_install_dir" ;;
+esac
+
+# The manifest's requested execution level of a program.
+execution_level() {
+  probe manifest "$1" | grep -o 'requestedExecutionLevel[^>]*level="[A-Za-z]*"' | sed 's/.*level="//; s/"$//'
+}
+# The version resource as win_probe reads it, checked against the version.
+expect_version_resource() {
+  local exe=$1 found line
+  found=$(probe version "$exe") || e2e_fail "no version resource in $exe: $found"
+  for line in "fixed=$version_quad $version_quad" "ProductVersion=$version_quad" "FileVersion=$version_quad" \
+    "ProductName=KMW417" "CompanyName=The KMW417 authors" "LegalCopyright=Copyright (c) 2026 The KMW417 authors. MIT licence." \
+    "$2"; do
+    grep -qxF "$line" <<<"$found" || e2e_fail "the version resource of $(basename "$exe") lacks \"$line\":"$'\n'"$found"
+  done
+}
+
+level=$(execution_level "$installer")
+[ "$level" = asInvoker ] || e2e_fail "the installer's manifest asks for execution level \"$level\", not asInvoker"
+expect_version_resource "$installer" "FileDescription=KMW417 $version installer"
+e2e_note "the installer: execution level asInvoker, version resource $version_quad"
 
 # Everything on drive C: outside Wine's own folder and the temporary
 # folders (where the uninstaller runs a copy of itself from).
@@ -41,26 +79,49 @@ snapshot_files >"$E2E_TMP/before"
 e2e_note "installing silently: $(basename "$installer")"
 wine_cmd "$installer" /S || e2e_fail "the installer ended with status $?"
 
-for file in bin/kmw417.exe README.md Uninstall.exe; do
-  [ -f "$install_dir/$file" ] || e2e_fail "not installed: Program Files/kmw417/$file"
+for file in bin/kmw417.exe LICENSE.txt README.txt Uninstall.exe; do
+  [ -f "$install_dir/$file" ] || e2e_fail "not installed: $windows_install_dir\\$file"
 done
 for link in KMW417.lnk Uninstall.lnk; do
   [ -f "$start_menu/$link" ] || e2e_fail "no Start-menu shortcut $link in $start_menu"
 done
 entry=$(uninstall_entry)
-for value in 'DisplayName    REG_SZ    KMW417' 'DisplayVersion    REG_SZ    1.0.0' \
-  'QuietUninstallString    REG_SZ    "C:\Program Files\kmw417\Uninstall.exe" /S'; do
+for value in 'DisplayName    REG_SZ    KMW417' "DisplayVersion    REG_SZ    $version" \
+  'Publisher    REG_SZ    The KMW417 authors' \
+  "DisplayIcon    REG_SZ    $windows_install_dir\\bin\\kmw417.exe" \
+  "UninstallString    REG_SZ    \"$windows_install_dir\\Uninstall.exe\"" \
+  "QuietUninstallString    REG_SZ    \"$windows_install_dir\\Uninstall.exe\" /S"; do
   grep -qF "$value" <<<"$entry" || e2e_fail "the uninstall entry lacks \"$value\":"$'\n'"$entry"
+done
+# The size in KiB: what the installed files take, give or take rounding.
+size_kib=$(($(sed -n 's/^ *EstimatedSize *REG_DWORD *//p' <<<"$entry")))
+files_kib=$((($(find "$install_dir" -type f -printf "%s\n" | paste -sd+)) / 1024))
+[ "$size_kib" -ge $((files_kib - 4)) ] && [ "$size_kib" -le $((files_kib + 4)) ] ||
+  e2e_fail "EstimatedSize says $size_kib KiB, the installed files take $files_kib KiB"
+if machine_entry=$(wine_cmd reg query "$kMachineUninstallKey" 2>/dev/null); then
+  e2e_fail "an uninstall entry for the whole machine was written:"$'\n'"$(tr -d '\r' <<<"$machine_entry")"
+fi
+[ ! -e "$drive_c/Program Files/kmw417" ] && [ ! -e "$drive_c/Program Files (x86)/kmw417" ] ||
+  e2e_fail "the installer wrote to a Program Files folder"
+level=$(execution_level "$install_dir/Uninstall.exe")
+[ "$level" = asInvoker ] || e2e_fail "the uninstaller's manifest asks for execution level \"$level\", not asInvoker"
+expect_version_resource "$install_dir/bin/kmw417.exe" "FileDescription=KMW417 currency converter"
+manifest=$(probe manifest "$install_dir/bin/kmw417.exe")
+grep -qF "name=\"KMW417.kmw417\" version=\"$version_quad\"" <<<"$manifest" ||
+  e2e_fail "the installed program's manifest does not name version $version_quad: $manifest"
+found=$(probe version "$install_dir/bin/kmw417.exe")
+for line in "OriginalFilename=kmw417.exe" "InternalName=kmw417"; do
+  grep -qxF "$line" <<<"$found" || e2e_fail "the installed program's version resource lacks \"$line\""
 done
 # The entry as the installed-programs list shows it (Wine's own list:
 # key|||display name).
 installed_programs() { wine_cmd uninstaller --list | tr -d '\r'; }
 installed_programs | grep -qxF 'KMW417|||KMW417' ||
   e2e_fail "KMW417 is not among the installed programs:"$'\n'"$(installed_programs)"
-e2e_note "installed: the program, README, uninstaller, two shortcuts and the entry under the installed programs"
+e2e_note "installed for the user in $windows_install_dir: the program (version resource $version_quad), LICENSE.txt, README.txt, uninstaller (asInvoker), two shortcuts, the HKCU entry ($size_kib KiB)"
 
 # The installed program, started from its installed place.
-e2e_start_app 'C:\Program Files\kmw417\bin\kmw417.exe'
+e2e_start_app "$windows_install_dir\\bin\\kmw417.exe"
 e2e_wait_window "$kCaption"
 window=$(probe window "$kCaption")
 grep -qxF "client=13,128 352x188" <<<"$window" || e2e_fail "the installed program's window: $window"
@@ -82,12 +143,18 @@ until [ ! -e "$install_dir" ] && [ ! -e "$start_menu" ] && [ -z "$(uninstall_ent
   [ "$tries" -le 60 ] || break
   sleep 0.5
 done
-[ ! -e "$install_dir" ] || e2e_fail "left behind in Program Files: $(cd "$install_dir" && find . | paste -sd' ')"
+[ ! -e "$install_dir" ] || e2e_fail "left behind in $windows_install_dir: $(cd "$install_dir" && find . | paste -sd' ')"
 [ ! -e "$start_menu" ] || e2e_fail "the Start-menu folder is left behind: $(cd "$start_menu" && find . | paste -sd' ')"
 entry=$(uninstall_entry)
 [ -z "$entry" ] || e2e_fail "the uninstall entry is left behind:"$'\n'"$entry"
 ! installed_programs | grep -q 'KMW417' || e2e_fail "KMW417 is still among the installed programs"
-snapshot_files >"$E2E_TMP/after"
+# The user's programs folder is a known folder of Windows, made for the
+# first program installed there and kept, like Program Files, when it is
+# empty again; anything in it would show up here.
+programs_dir=$(dirname "$install_dir")
+snapshot_files | grep -vxF "./${programs_dir#"$drive_c/"}" >"$E2E_TMP/after" || true
+[ ! -e "$programs_dir" ] || [ -z "$(ls -A "$programs_dir")" ] ||
+  e2e_fail "left behind in the user's programs folder: $(ls -A "$programs_dir" | paste -sd' ')"
 diff -u "$E2E_TMP/before" "$E2E_TMP/after" >"$E2E_TMP/files.diff" ||
   e2e_fail "files differ from before the installation:"$'\n'"$(cat "$E2E_TMP/files.diff")"
 e2e_note "uninstalled: no file, shortcut or uninstall entry left"

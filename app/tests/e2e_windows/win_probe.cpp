@@ -30,6 +30,12 @@
 //   win_probe icons EXE                      lists the images of icon group MAINICON
 //   win_probe process CAPTION                processor time and peak working set
 //                                            of the window's process
+//   win_probe version EXE                    the version resource as the file's
+//                                            Properties read it: fixed= file and
+//                                            product version, then NAME=value
+//                                            for each string of its language
+//   win_probe manifest EXE                   the application manifest (resource
+//                                            type 24, id 1), one line
 //
 // Exit status: 0 when the thing looked for was found or done, 1 when not,
 // 2 on wrong usage.
@@ -44,6 +50,7 @@
 
 #include <psapi.h>
 #include <shellapi.h>
+#include <winver.h>
 
 #include <fcntl.h>
 #include <io.h>
@@ -132,7 +139,7 @@ HWND findTopLevel(const std::wstring& caption) {
     HWND found;
   } search{&caption, nullptr};
   EnumWindows(
-      [](HWND window, LPARAM data) -> BOOL {
+      [](HWND window, LPARAM data) CALLBACK -> BOOL {
         auto* s = reinterpret_cast<Search*>(data);
         if (IsWindowVisible(window) == 0 || className(window) == kDialogClass) return TRUE;
         if (windowText(window) != *s->caption) return TRUE;
@@ -146,7 +153,7 @@ HWND findTopLevel(const std::wstring& caption) {
 HWND findDialog() {
   HWND found = nullptr;
   EnumWindows(
-      [](HWND window, LPARAM data) -> BOOL {
+      [](HWND window, LPARAM data) CALLBACK -> BOOL {
         if (IsWindowVisible(window) == 0 || className(window) != kDialogClass) return TRUE;
         *reinterpret_cast<HWND*>(data) = window;
         return FALSE;
@@ -159,7 +166,7 @@ std::vector<HWND> children(HWND parent) {
   std::vector<HWND> found;
   EnumChildWindows(
       parent,
-      [](HWND window, LPARAM data) -> BOOL {
+      [](HWND window, LPARAM data) CALLBACK -> BOOL {
         reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
         return TRUE;
       },
@@ -485,9 +492,75 @@ int describeProcess(const std::wstring& caption) {
   return 0;
 }
 
+std::string quad(DWORD high, DWORD low) {
+  return std::to_string(HIWORD(high)) + "." + std::to_string(LOWORD(high)) + "." + std::to_string(HIWORD(low)) + "." +
+         std::to_string(LOWORD(low));
+}
+
+int describeVersion(const std::wstring& exe) {
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeW(exe.c_str(), &ignored);
+  if (size == 0) {
+    say("no version resource in " + toUtf8(exe));
+    return 1;
+  }
+  std::vector<BYTE> data(size);
+  if (GetFileVersionInfoW(exe.c_str(), 0, size, data.data()) == 0) {
+    say("cannot read the version resource");
+    return 1;
+  }
+  void* value = nullptr;
+  UINT length = 0;
+  if (VerQueryValueW(data.data(), L"\\", &value, &length) == 0 || length < sizeof(VS_FIXEDFILEINFO)) {
+    say("no fixed version information");
+    return 1;
+  }
+  const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(value);
+  say("fixed=" + quad(fixed->dwFileVersionMS, fixed->dwFileVersionLS) + " " +
+      quad(fixed->dwProductVersionMS, fixed->dwProductVersionLS));
+  // The strings of the first language the resource lists, as Explorer shows them.
+  if (VerQueryValueW(data.data(), L"\\VarFileInfo\\Translation", &value, &length) == 0 || length < 4) {
+    say("no translation list");
+    return 1;
+  }
+  const auto* language = static_cast<const WORD*>(value);
+  wchar_t block[64];
+  std::swprintf(block, 64, L"\\StringFileInfo\\%04x%04x\\", language[0], language[1]);
+  for (const wchar_t* name : {L"CompanyName", L"FileDescription", L"FileVersion", L"InternalName", L"LegalCopyright",
+                              L"OriginalFilename", L"ProductName", L"ProductVersion"}) {
+    const std::wstring path = std::wstring(block) + name;
+    if (VerQueryValueW(data.data(), path.c_str(), &value, &length) != 0 && length > 0) {
+      say(toUtf8(name) + "=" + toUtf8(static_cast<const wchar_t*>(value)));
+    }
+  }
+  return 0;
+}
+
+int printManifest(const std::wstring& exe) {
+  HMODULE module = LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  if (module == nullptr) {
+    say("cannot open " + toUtf8(exe));
+    return 1;
+  }
+  HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));  // RT_MANIFEST
+  if (found == nullptr) {
+    say("no application manifest");
+    FreeLibrary(module);
+    return 1;
+  }
+  const auto* text = static_cast<const char*>(LockResource(LoadResource(module, found)));
+  std::string manifest(text, SizeofResource(module, found));
+  for (char& c : manifest) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  say(manifest);
+  FreeLibrary(module);
+  return 0;
+}
+
 int usage() {
   say("usage: win_probe wait-window|window|controls|click|focus|close|dialog|no-dialog|answer|set-decimal|"
-      "get-decimal|sees-other-change|icons|process ...");
+      "get-decimal|sees-other-change|icons|process|version|manifest ...");
   return 2;
 }
 
@@ -516,5 +589,7 @@ int main() {
   if (command == L"sees-other-change") return seesOtherChange();
   if (command == L"icons" && count == 3) return listIcons(arg(2));
   if (command == L"process" && count == 3) return describeProcess(arg(2));
+  if (command == L"version" && count == 3) return describeVersion(arg(2));
+  if (command == L"manifest" && count == 3) return printManifest(arg(2));
   return usage();
 }

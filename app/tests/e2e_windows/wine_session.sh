@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# wine_session.sh start|stop STATE_DIR
+# wine_session.sh start|stop STATE_DIR [WINE LOADER]
 #
 # One private session for the Windows end-to-end tests: an Xvfb server on a
 # display number it picks itself (-displayfd), a Wine prefix of our own
@@ -8,14 +8,16 @@
 # it, so that the cases share the slow preparation. "start" writes
 # STATE_DIR/session.env for the cases to source; "stop" ends the Wine server
 # of that prefix and the Xvfb server by their own handles and removes the
-# prefix and STATE_DIR. Nothing else on the machine is touched.
+# prefix and STATE_DIR. Nothing else on the machine is touched. The loader
+# runs the programs: wine64 (the default) for 64-bit programs, Debian's
+# 32-bit wine for 32-bit ones; either makes the same 64-bit prefix.
 set -euo pipefail
-[ $# -eq 2 ] || { echo "usage: $0 start|stop STATE_DIR" >&2; exit 2; }
+[ $# -eq 2 ] || [ $# -eq 3 ] || { echo "usage: $0 start|stop STATE_DIR [WINE LOADER]" >&2; exit 2; }
 action=$1
 state=$2
 
-wine=/usr/lib/wine/wine64
-[ -x "$wine" ] || wine=$(command -v wine64 || true)
+wine=${3:-/usr/lib/wine/wine64}
+[ -x "$wine" ] || wine=$(command -v "$(basename "$wine")" || true)
 wineserver=$(dirname "${wine:-/usr/lib/wine/wine64}")/wineserver
 [ -x "$wineserver" ] || wineserver=$(command -v wineserver || true)
 
@@ -40,7 +42,7 @@ stop_session() {
 }
 
 start_session() {
-  [ -n "$wine" ] || { echo "wine_session: wine64 is not installed (scripts/deps.sh test installs it)" >&2; exit 1; }
+  [ -n "$wine" ] || { echo "wine_session: the Wine loader ${3:-wine64} is not installed (scripts/deps.sh test installs it)" >&2; exit 1; }
   command -v Xvfb >/dev/null || { echo "wine_session: Xvfb is not installed (Debian package xvfb)" >&2; exit 1; }
   # A session left over from an interrupted run goes first.
   stop_session
