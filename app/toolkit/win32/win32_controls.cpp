@@ -38,6 +38,7 @@ Win32Control::~Win32Control() {
 
 void Win32Control::setBounds(const Rect& bounds) {
   bounds_ = bounds;
+  fitted_ = false;
   if (handle_ != nullptr) place();
 }
 
@@ -85,13 +86,26 @@ void Win32Control::createHandle(HWND parent, int id) {
   if (!accessibleName_.empty()) AnnotateAccessibleName(handle_, accessibleName_);
   if (!accessibleDescription_.empty()) AnnotateAccessibleDescription(handle_, accessibleDescription_);
   created();
-  place();
+  // Fitted while the window was not there yet, perhaps at another DPI.
+  if (fitted_) {
+    fitToContent();
+  } else {
+    place();
+  }
+}
+
+void Win32Control::takeFont(HFONT font) {
+  if (handle_ != nullptr) SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 }
 
 void Win32Control::rescale() {
   if (handle_ == nullptr) return;
   SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(parent_.font()), TRUE);
-  place();
+  if (fitted_) {
+    fitToContent();
+  } else {
+    place();
+  }
 }
 
 void Win32Control::place() {
@@ -157,7 +171,7 @@ Win32Control::Style Win32Edit::style() const {
 void Win32Edit::fitToContent() {
   Rect fitted = bounds();
   fitted.height = unscaled(measureText().cy, parent().dpi()) + kEditFrameHeight;
-  setBoundsKept(fitted);
+  setFittedBounds(fitted);
   place();
 }
 
@@ -202,7 +216,7 @@ void Win32Label::fitToContent() {
   Rect fitted = bounds();
   fitted.width = unscaled(text.cx, dpi);
   fitted.height = unscaled(text.cy, dpi);
-  setBoundsKept(fitted);
+  setFittedBounds(fitted);
   place();
 }
 
