@@ -665,7 +665,8 @@ TEST_P(BehindADialog, NoHandlerStartsAndTheNextClickWorks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Input, BehindADialog,
-    ::testing::Values(BehindDialogCase{"ButtonPressed", [](TTestForm& form) { ui::automationClick(*form.buAction); },
+    ::testing::Values(BehindDialogCase{"ButtonPressed",
+                                       [](TTestForm& form) { ui::automationClick(*form.buAction); },
                                        {"click", "click done"}},
                       BehindDialogCase{"NewTextTwice",
                                        [](TTestForm& form) {

@@ -207,8 +207,8 @@ TEST(Win32SettingsChange, ABroadcastReachesTheProgramOnce) {
     // What the system sends every top-level window: here the application
     // window and the main window.
     DWORD_PTR result = 0;
-    SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"), SMTO_ABORTIFHUNG,
-                        5000, &result);
+    SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"), SMTO_ABORTIFHUNG, 5000,
+                        &result);
     ui::settle();
     EXPECT_EQ(app.settingsChanges, broadcasts);
   }

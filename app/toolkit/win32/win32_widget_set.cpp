@@ -280,6 +280,11 @@ LRESULT Win32WidgetSet::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
         activateProgram();
       }
       return 0;
+    case WM_SIZE:
+      // Restored from outside, as Alt+Tab and the taskbar do: the windows
+      // hidden with it come back.
+      if (wParam == SIZE_RESTORED && !minimizing_ && !hiddenWhileMinimized_.empty()) restore();
+      break;
     case WM_SYSCOMMAND:
       // The taskbar entry's commands, taken even while a dialog has
       // disabled the program's windows: the dialog goes and comes back
