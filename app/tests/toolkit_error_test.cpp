@@ -5,6 +5,7 @@
 // are dropped; an error while one is being reported; errors in the
 // creation handler and at start-up.
 
+#include <QEvent>
 #include <QTest>
 
 #include <memory>
@@ -179,15 +180,21 @@ class ToolkitErrorTest : public QObject {
 
   void anErrorWhileOneIsReportedEndsTheProgramAtOnce() {
     TTestForm* form = showTestForm(*app_);
-    form->failInClick = [] { raise("first"); };
-    form->failInChange = [] { raise("second"); };
+    // No handler starts behind the dialog, but the loop's own work does: a
+    // settings change heard while the loop's error is reported fails in
+    // turn.
+    app_->onSettingsChange = [] { raise("second"); };
     std::optional<int> endedWhileOpen;
     DialogAnswerer answerer({Answer::ClickOk}, [&](QMessageBox&) {
-      // A message delivered while the dialog is open fails in turn.
-      form->edText->SetText("meanwhile");
+      QEvent change(QEvent::LocaleChange);
+      QCoreApplication::sendEvent(qt(form), &change);
       endedWhileOpen = app_->endedWith;
     });
-    clickOn(form->buAction);
+    try {
+      raise("first");
+    } catch (...) {
+      (*app_)->HandleException(&**app_);
+    }
     QCOMPARE(answerer.seen.size(), std::size_t{1});
     QCOMPARE(endedWhileOpen, std::optional<int>(toolkit::kErrorExitStatus));
   }
