@@ -6,11 +6,13 @@
 //   close         the main window's close request
 //   cancel        an error in a click handler, answered with Cancel
 //   escape        the same, answered with Esc
-//   nested        an error while the error dialog is open
+//   nested        an error while the error dialog is open: a settings change
+//                 whose action fails, heard again while its error is shown
 //   startup-ok    no stored layout, answered with OK
 //   startup-cancel  the same, answered with Cancel
 
 #include <QApplication>
+#include <QEvent>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -68,7 +70,14 @@ void entry() {
     first->failInClick = [] { testing_support::raise("probe"); };
     first->failInChange = [] { testing_support::raise("while reporting"); };
     if (mode == "nested") {
-      answerWith(Qt::Key_Return, [first](QMessageBox&) { first->edText->SetText("meanwhile"); });
+      // No handler starts behind a dialog; the loop's own work does.
+      toolkit::Application->SetSettingsChangeAction([] { testing_support::raise("settings"); });
+      const auto notify = [first] {
+        QEvent change(QEvent::LocaleChange);
+        QCoreApplication::sendEvent(testing_support::qt(first), &change);
+      };
+      answerWith(Qt::Key_Return, [notify](QMessageBox&) { notify(); });
+      QTimer::singleShot(0, testing_support::qt(first), notify);
     } else {
       answerWith(mode == "cancel" ? Qt::Key_Return : Qt::Key_Escape, [](QMessageBox& box) {
         // Cancel: move the focus to it first, so Enter presses it.
@@ -77,7 +86,9 @@ void entry() {
         }
       });
     }
-    QTimer::singleShot(0, testing_support::qt(first), [first] { testing_support::qt(first->buAction)->click(); });
+    if (mode != "nested") {
+      QTimer::singleShot(0, testing_support::qt(first), [first] { testing_support::qt(first->buAction)->click(); });
+    }
   }
   toolkit::Application->Run();
   std::printf("run returned\n");

@@ -28,6 +28,16 @@ std::string messageOf(const std::exception_ptr& error) {
 
 bool HandlersMayRun() noexcept { return Application == nullptr || !Application->Halted(); }
 
+bool DialogOpen() noexcept { return Application != nullptr && Application->DialogOpen(); }
+
+void HoldUntilFree(const void* source, std::function<void()> raise) {
+  if (Application != nullptr) Application->holdEvent(source, std::move(raise));
+}
+
+void DropHeld(const void* source) noexcept {
+  if (Application != nullptr) Application->dropHeldEvent(source);
+}
+
 void ReportCaughtError(TObject* objectAtWork) noexcept {
   if (Application != nullptr) Application->HandleException(objectAtWork);
 }
@@ -193,9 +203,40 @@ void TApplication::settingsChanged() noexcept {
 }
 
 void TApplication::leaveHandler() noexcept {
-  if (--handlersRunning_ > 0 || !settingsChangePending_) return;
-  settingsChangePending_ = false;
-  runSettingsChange();
+  if (--handlersRunning_ > 0) return;
+  runHeldWork();
+}
+
+void TApplication::leaveDialog() noexcept {
+  if (--dialogsOpen_ > 0) return;
+  runHeldWork();
+}
+
+void TApplication::holdEvent(const void* source, std::function<void()> raise) {
+  for (const auto& held : heldEvents_) {
+    if (held.first == source) return;
+  }
+  heldEvents_.emplace_back(source, std::move(raise));
+}
+
+void TApplication::dropHeldEvent(const void* source) noexcept {
+  std::erase_if(heldEvents_, [source](const auto& held) { return held.first == source; });
+}
+
+void TApplication::runHeldWork() noexcept {
+  if (handlersRunning_ > 0 || dialogsOpen_ > 0) return;
+  // The new settings first, so that a held change reads with them.
+  if (settingsChangePending_) {
+    settingsChangePending_ = false;
+    runSettingsChange();
+  }
+  // Each held event is a handler of its own; one that opens a dialog in
+  // turn leaves the rest held until it has returned.
+  while (!heldEvents_.empty() && handlersRunning_ == 0 && dialogsOpen_ == 0 && !halted_) {
+    const std::function<void()> raise = std::move(heldEvents_.front().second);
+    heldEvents_.erase(heldEvents_.begin());
+    raise();
+  }
 }
 
 void TApplication::runSettingsChange() noexcept {

@@ -94,6 +94,17 @@ class TApplication : public TObject, private ProgramEvents {
   void enterHandler() noexcept { ++handlersRunning_; }
   void leaveHandler() noexcept;
 
+  // A dialog opens or closes (see DialogScope in dialogs.cpp); while one is
+  // open no handler starts.
+  bool DialogOpen() const noexcept { return dialogsOpen_ > 0; }
+  void enterDialog() noexcept { ++dialogsOpen_; }
+  void leaveDialog() noexcept;
+
+  // An event that arrived behind a dialog, raised once the dialog has
+  // closed and the handler that opened it has returned (see HoldUntilFree).
+  void holdEvent(const void* source, std::function<void()> raise);
+  void dropHeldEvent(const void* source) noexcept;
+
   WidgetSet& widgetSet() const noexcept { return *widgetSet_; }
 
   // Seams for tests: where layouts are looked up and how the process ends.
@@ -107,6 +118,8 @@ class TApplication : public TObject, private ProgramEvents {
   void adoptForm(std::unique_ptr<TForm> form, const std::function<void()>& resetReference);
   void endAtOnce(int status) noexcept;
   void runSettingsChange() noexcept;
+  // Runs what waited for the handlers and dialogs to end, if they have.
+  void runHeldWork() noexcept;
 
   std::unique_ptr<WidgetSet> widgetSet_;
   std::vector<std::unique_ptr<TForm>> forms_;
@@ -115,6 +128,8 @@ class TApplication : public TObject, private ProgramEvents {
   ProcessEnd processEnd_;
   std::function<void()> settingsChange_;
   int handlersRunning_ = 0;
+  int dialogsOpen_ = 0;
+  std::vector<std::pair<const void*, std::function<void()>>> heldEvents_;
   bool settingsChangePending_ = false;
   bool initialized_ = false;
   bool terminated_ = false;

@@ -88,8 +88,20 @@ void TEdit::SetText(std::string_view text) { native().putText(text); }
 
 void TEdit::SelectAll() { native().selectWholeText(); }
 
+TEdit::~TEdit() { DropHeld(this); }
+
 void TEdit::changed() {
   if (eventsSuppressed() || !OnChange) return;
+  if (DialogOpen()) {
+    // Not lost: raised once the dialog has closed, with the text as it is
+    // then.
+    HoldUntilFree(this, [this] { raiseChange(); });
+    return;
+  }
+  raiseChange();
+}
+
+void TEdit::raiseChange() {
   Guarded(nullptr, [this] { OnChange(this); });
 }
 
@@ -148,7 +160,9 @@ std::string TButton::Caption() const { return native().getText(); }
 void TButton::SetCaption(std::string_view caption) { native().putText(caption); }
 
 void TButton::clicked() {
-  if (eventsSuppressed() || !OnClick) return;
+  // A click that reaches the button behind a dialog is dropped, as a
+  // person's click on the disabled window is.
+  if (eventsSuppressed() || !OnClick || DialogOpen()) return;
   Guarded(nullptr, [this] { OnClick(this); });
 }
 

@@ -96,13 +96,18 @@ NativeControl& NativeOf(const TControl& control);
 class TEdit : public TControl {
  public:
   TEdit() : TControl(ControlKind::Edit) {}
+  ~TEdit() override;
+  TEdit(const TEdit&) = delete;
+  TEdit& operator=(const TEdit&) = delete;
 
   std::string Text() const;
   void SetText(std::string_view text);
   void SelectAll();
 
   // Raised after every change of the text, by the user or by code, except
-  // while loading or while the native window is being created.
+  // while loading or while the native window is being created. Changes
+  // while a dialog is open raise it once, after the dialog has closed and
+  // the handler that opened it has returned.
   TNotifyEvent OnChange;
   // Select the whole text when the keyboard moves the focus onto the edit.
   bool AutoSelect = true;
@@ -117,6 +122,7 @@ class TEdit : public TControl {
  private:
   void changed() override;
   void focusEntered(FocusEntry how) override;
+  void raiseChange();
 };
 
 class TLabel : public TControl {

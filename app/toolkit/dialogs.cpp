@@ -13,12 +13,24 @@ namespace {
 constexpr char kCr = '\r';
 constexpr char kLf = '\n';
 
+// While it lives, a dialog of the program is open.
+class DialogScope {
+ public:
+  DialogScope() noexcept { Application->enterDialog(); }
+  ~DialogScope() {
+    if (Application != nullptr) Application->leaveDialog();
+  }
+  DialogScope(const DialogScope&) = delete;
+  DialogScope& operator=(const DialogScope&) = delete;
+};
+
 bool show(DialogKind kind, std::string text) {
   if (Application == nullptr) throw std::logic_error("a dialog needs the application object");
   DialogRequest request;
   request.kind = kind;
   request.caption = Application->Title();
   request.text = std::move(text);
+  const DialogScope open;
   return Application->widgetSet().showDialog(request);
 }
 

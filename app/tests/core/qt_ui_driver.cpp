@@ -180,6 +180,23 @@ void captureMouse(toolkit::TControl& control) { qt(&control)->grabMouse(); }
 
 bool mouseCaptured() { return QWidget::mouseGrabber() != nullptr; }
 
+void automationClick(toolkit::TControl& button) {
+  // AT-SPI's click action is the accessible interface's press action; a
+  // push button animates the press and is clicked when it is released.
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(qt(&button));
+  ASSERT_NE(accessible, nullptr);
+  ASSERT_NE(accessible->actionInterface(), nullptr);
+  accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  QTest::qWait(300);
+}
+
+void automationSetText(toolkit::TEdit& edit, std::string_view text) {
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(qt(&edit));
+  ASSERT_NE(accessible, nullptr);
+  accessible->setText(QAccessible::Value, toolkit::qt::fromUtf8(text));
+  QTest::qWait(20);
+}
+
 void requestClose(toolkit::TForm& form) { qt(&form)->close(); }
 
 void notifySettingsChange(toolkit::TForm& form) {

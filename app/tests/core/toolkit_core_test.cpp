@@ -884,17 +884,101 @@ TEST_F(ToolkitCore, ErrorsBeforeInitializeAreDropped) {
 
 TEST_F(ToolkitCore, AnErrorWhileOneIsReportedEndsTheProgramAtOnce) {
   TTestForm* form = shownForm();
-  form->failInClick = [] { raise("first"); };
-  form->failInChange = [] { raise("second"); };
+  // No handler starts behind the dialog, but the loop's own work does: a
+  // settings change heard while the loop's error is reported fails in turn.
+  app_->onSettingsChange = [] { raise("second"); };
   std::optional<int> endedWhileOpen;
   DialogAnswerer answerer({Answer::ClickOk}, [&] {
-    // A message delivered while the dialog is open fails in turn.
-    form->edText->SetText("meanwhile");
+    ui::notifySettingsChange(*form);
+    ui::settle();
     endedWhileOpen = app_->endedWith;
   });
-  ui::click(*form->buAction);
+  try {
+    raise("first");
+  } catch (...) {
+    (*app_)->HandleException(&**app_);
+  }
   ASSERT_EQ(answerer.seen.size(), std::size_t{1});
   EXPECT_EQ(endedWhileOpen, std::optional<int>(toolkit::kErrorExitStatus));
+}
+
+// --- no handler starts behind a dialog
+
+struct BehindDialogCase {
+  const char* name;
+  // What reaches the window while the handler waits in its dialog.
+  void (*behind)(TTestForm& form);
+  // The handlers that ran, in order, once the dialog is closed.
+  std::vector<std::string> log;
+};
+
+class BehindADialog : public ToolkitCore, public ::testing::WithParamInterface<BehindDialogCase> {};
+
+TEST_P(BehindADialog, NoHandlerStartsAndTheNextClickWorks) {
+  TTestForm* form = shownForm();
+  form->log.clear();
+  form->failInClick = [] { toolkit::ShowMessage("waiting"); };
+  std::vector<std::string> logWhileOpen;
+  {
+    // A second dialog, if one opened, is answered and counted.
+    DialogAnswerer answerer({Answer::ClickOk, Answer::ClickOk}, [&] {
+      if (!logWhileOpen.empty()) return;
+      GetParam().behind(*form);
+      ui::settle();
+      logWhileOpen = form->log;
+    });
+    ui::automationClick(*form->buAction);
+    ui::settle();
+    // One dialog only: the button pressed behind it opened none.
+    EXPECT_EQ(answerer.seen.size(), std::size_t{1});
+  }
+  EXPECT_EQ(logWhileOpen, std::vector<std::string>{"click"});
+  EXPECT_EQ(form->log, GetParam().log);
+  // The edit's handler, if it ran, saw the text as it stands.
+  for (const std::string& entry : form->log) {
+    if (entry.starts_with("change:")) {
+      EXPECT_EQ(entry, "change:" + form->edText->Text());
+    }
+  }
+  // The next press, with no dialog open, runs its handler.
+  form->failInClick = nullptr;
+  form->log.clear();
+  ui::automationClick(*form->buAction);
+  EXPECT_EQ(form->log, (std::vector<std::string>{"click", "click done"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Input, BehindADialog,
+    ::testing::Values(BehindDialogCase{"ButtonPressed",
+                                       [](TTestForm& form) { ui::automationClick(*form.buAction); },
+                                       {"click", "click done"}},
+                      BehindDialogCase{"NewTextTwice",
+                                       [](TTestForm& form) {
+                                         ui::automationSetText(*form.edText, "12");
+                                         ui::automationSetText(*form.edText, "345");
+                                       },
+                                       {"click", "click done", "change:345"}},
+                      BehindDialogCase{"NewTextAndPress",
+                                       [](TTestForm& form) {
+                                         ui::automationSetText(*form.edText, "12");
+                                         ui::automationClick(*form.buAction);
+                                       },
+                                       {"click", "click done", "change:12"}}),
+    [](const ::testing::TestParamInfo<BehindDialogCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ToolkitCore, ATextHeldBehindADialogIsRaisedAfterTheHeldSettingsChange) {
+  TTestForm* form = shownForm();
+  form->log.clear();
+  app_->onSettingsChange = [form] { form->log.emplace_back("settings"); };
+  form->failInClick = [] { toolkit::ShowMessage("waiting"); };
+  DialogAnswerer answerer({Answer::ClickOk}, [&] {
+    ui::automationSetText(*form->edText, "7");
+    ui::notifySettingsChange(*form);
+  });
+  ui::automationClick(*form->buAction);
+  ui::settle();
+  // The change reads with the new settings.
+  EXPECT_EQ(form->log, (std::vector<std::string>{"click", "click done", "settings", "change:7"}));
 }
 
 class CreationHandlerError : public ToolkitCore, public ::testing::WithParamInterface<AnswerCase> {};

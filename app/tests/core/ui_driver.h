@@ -85,6 +85,12 @@ void movePointerOver(toolkit::TControl& control);
 void captureMouse(toolkit::TControl& control);
 bool mouseCaptured();
 
+// What an automation tool or a screen reader does: presses the button, or
+// gives the edit a new text, through the control itself; it reaches the
+// control even while a dialog has disabled its window.
+void automationClick(toolkit::TControl& button);
+void automationSetText(toolkit::TEdit& edit, std::string_view text);
+
 // The system's request to close the window (its close button).
 void requestClose(toolkit::TForm& form);
 

@@ -379,10 +379,23 @@ void captureMouse(toolkit::TControl& control) { SetCapture(HandleOf(toolkit::Nat
 
 bool mouseCaptured() { return GetCapture() != nullptr; }
 
+void automationClick(toolkit::TControl& button) {
+  PostMessageW(HandleOf(toolkit::NativeOf(button)), BM_CLICK, 0, 0);
+  pump(kSettleMilliseconds);
+}
+
+void automationSetText(toolkit::TEdit& edit, std::string_view text) {
+  const std::wstring wide = widen(text);
+  SendMessageW(HandleOf(toolkit::NativeOf(edit)), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+  pump(kSettleMilliseconds);
+}
+
 void requestClose(toolkit::TForm& form) { PostMessageW(HandleOf(form.native()), WM_SYSCOMMAND, SC_CLOSE, 0); }
 
 void notifySettingsChange(toolkit::TForm& form) {
   SendMessageW(HandleOf(form.native()), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"));
+  // The program hears of it through its queue.
+  pump(kSettleMilliseconds);
 }
 
 void later(std::function<void()> call) {

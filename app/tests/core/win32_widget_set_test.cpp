@@ -3,19 +3,27 @@
 // event interfaces with stand-ins for the core: a refused system call is an
 // error of the toolkit's own, named after the call and carrying the
 // system's message, never a window silently missing; the memo's text reads
-// back as it was put, before and after its native window exists.
+// back as it was put, before and after its native window exists. And with
+// the core: a window moved to another DPI looks as one started there, and
+// a settings-change broadcast reaches the program once.
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <vector>
 
+#include "support/test_application.h"
 #include "toolkit/toolkit_errors.h"
 #include "toolkit/widget_set.h"
 #include "toolkit/win32/win32_base_window.h"
+#include "toolkit/win32/win32_dpi.h"
 #include "toolkit/win32/win32_widget_set.h"
+#include "ui_driver.h"
 
 namespace {
 
@@ -98,6 +106,112 @@ TEST(Win32Memo, TextReadsBackWithItsLineBreaksBeforeAndAfterTheNativeWindowExist
   EXPECT_EQ(memo->getText(), "one\ntwo\nthree");
   memo->putText("four\nfive");
   EXPECT_EQ(memo->getText(), "four\nfive");
+}
+
+// What a user sees of a window, in the display's pixels: the size of its
+// client area, and each control's place in it and size, with the height of
+// the font it draws with.
+struct Looks {
+  SIZE client{};
+  std::vector<RECT> controls;
+  std::vector<LONG> fontHeights;
+
+  friend bool operator==(const Looks& a, const Looks& b) {
+    const auto sameRect = [](const RECT& x, const RECT& y) { return EqualRect(&x, &y) != FALSE; };
+    return a.client.cx == b.client.cx && a.client.cy == b.client.cy && a.fontHeights == b.fontHeights &&
+           std::equal(a.controls.begin(), a.controls.end(), b.controls.begin(), b.controls.end(), sameRect);
+  }
+};
+
+void PrintTo(const Looks& looks, std::ostream* out) {
+  *out << "client " << looks.client.cx << "x" << looks.client.cy;
+  for (std::size_t i = 0; i < looks.controls.size(); ++i) {
+    const RECT& r = looks.controls[i];
+    *out << "; " << r.left << "," << r.top << " " << r.right - r.left << "x" << r.bottom - r.top << " font "
+         << looks.fontHeights[i];
+  }
+}
+
+Looks looksOf(const toolkit::TForm& form) {
+  HWND window = toolkit::win32::HandleOf(form.native());
+  Looks looks;
+  RECT client{};
+  GetClientRect(window, &client);
+  looks.client = {client.right, client.bottom};
+  for (const auto& control : form.controls()) {
+    HWND child = toolkit::win32::HandleOf(toolkit::NativeOf(*control));
+    RECT box{};
+    GetWindowRect(child, &box);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&box), 2);
+    looks.controls.push_back(box);
+    // A font already deleted has no object behind its handle any more.
+    LOGFONTW font{};
+    const auto handle = reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0));
+    looks.fontHeights.push_back(GetObjectW(handle, sizeof(font), &font) != 0 ? font.lfHeight : 0);
+  }
+  return looks;
+}
+
+// The window at the system's suggestion for `dpi`: where it stands, as
+// large as `model` (started at that DPI) is.
+void moveToDpi(const toolkit::TForm& form, UINT dpi, const toolkit::TForm& model) {
+  HWND window = toolkit::win32::HandleOf(form.native());
+  RECT now{};
+  GetWindowRect(window, &now);
+  RECT size{};
+  GetWindowRect(toolkit::win32::HandleOf(model.native()), &size);
+  RECT suggested{now.left, now.top, now.left + size.right - size.left, now.top + size.bottom - size.top};
+  SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+  ui::settle();
+}
+
+class DpiOverridden {
+ public:
+  DpiOverridden() = default;
+  ~DpiOverridden() { toolkit::win32::OverrideDpi(0); }
+  DpiOverridden(const DpiOverridden&) = delete;
+  DpiOverridden& operator=(const DpiOverridden&) = delete;
+  void startAt(UINT dpi) { toolkit::win32::OverrideDpi(dpi); }
+};
+
+TEST(Win32DpiChange, AWindowMovedToAnotherDpiLooksAsOneStartedThere) {
+  testing_support::TestApplication app;
+  DpiOverridden dpi;
+  dpi.startAt(96);
+  testing_support::TTestForm* moved = app.createTestForm();
+  ui::showAndActivate(*moved);
+  testing_support::TTestForm* at96 = app.createTestForm();
+  ui::showAndActivate(*at96);
+  dpi.startAt(144);
+  testing_support::TTestForm* at144 = app.createTestForm();
+  ui::showAndActivate(*at144);
+  const Looks started96 = looksOf(*at96);
+  const Looks started144 = looksOf(*at144);
+  ASSERT_EQ(looksOf(*moved), started96);
+  ASSERT_NE(started96, started144) << "the two DPIs look alike; nothing to compare";
+
+  moveToDpi(*moved, 144, *at144);
+  EXPECT_EQ(looksOf(*moved), started144);
+  moveToDpi(*moved, 96, *at96);
+  EXPECT_EQ(looksOf(*moved), started96);
+  // Read back at 96 DPI, the stored values are what they were.
+  EXPECT_EQ(moved->edText->BoundsRect(), at96->edText->BoundsRect());
+  EXPECT_EQ(moved->lbResult->BoundsRect(), at96->lbResult->BoundsRect());
+}
+
+TEST(Win32SettingsChange, ABroadcastReachesTheProgramOnce) {
+  testing_support::TestApplication app;
+  testing_support::TTestForm* form = app.createTestForm();
+  ui::showAndActivate(*form);
+  for (int broadcasts = 1; broadcasts <= 2; ++broadcasts) {
+    // What the system sends every top-level window: here the application
+    // window and the main window.
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"), SMTO_ABORTIFHUNG, 5000,
+                        &result);
+    ui::settle();
+    EXPECT_EQ(app.settingsChanges, broadcasts);
+  }
 }
 
 }  // namespace

@@ -26,6 +26,19 @@
 #   icons            the icon group MAINICON holds six sizes, 256 to 16
 #   idle             a program left alone wakes up never, once its text
 #                    cursor has stopped blinking (10 s after the last key)
+#   minimise-restore the minimise box and SC_MINIMIZE minimise the program
+#                    through its application window; SC_RESTORE on it and its
+#                    activation show the main window again, focus kept
+#   minimise-dialog  a dialog open goes and comes back with the program and
+#                    stays modal
+#   behind-click     BM_CLICK on SubUnit Version while its dialog is open
+#                    opens no second dialog; the next click opens one
+#   behind-two-strings  List Err Codes pressed while Demo Two Strings waits
+#                    leaves the memo as it was; pressed afterwards it fills it
+#   behind-text      WM_SETTEXT to Edit1 behind a dialog: the label follows
+#                    once the dialog has closed
+#   behind-close     SC_CLOSE behind a dialog does nothing; WM_CLOSE ends the
+#                    program (status 0) once the waiting handler returned
 #   yardstick        for the plain Win32 program of the start-up benchmark:
 #                    the same window, controls and icons; closing gives 0
 set -euo pipefail
@@ -353,6 +366,190 @@ case_yardstick() {
   close_expecting 0
 }
 
+# --- the program minimised and restored; input behind its dialogs
+
+# states_have <line>...: the window states the probe reads have these lines.
+states_have() {
+  local states line
+  states=$(probe states "$kCaption") || e2e_fail "cannot read the window states: $states"
+  for line in "$@"; do
+    grep -qxF -- "$line" <<<"$states" || e2e_fail "the states lack \"$line\"; they read:"$'\n'"$states"
+  done
+  E2E_STATES=$states
+}
+
+# wait_states <line>...: waits until the states have these lines.
+wait_states() {
+  local tries=0 states line missing
+  while :; do
+    states=$(probe states "$kCaption" || true)
+    missing=
+    for line in "$@"; do grep -qxF -- "$line" <<<"$states" || missing=$line; done
+    [ -z "$missing" ] && { E2E_STATES=$states; return 0; }
+    tries=$((tries + 1))
+    [ "$tries" -le 20 ] || e2e_fail "the states lack \"$missing\"; they read:"$'\n'"$states"
+    sleep 0.3
+  done
+}
+
+readonly kShownNormal="main visible=yes iconic=no enabled=yes client=${kClientOrigin[0]},${kClientOrigin[1]} 352x188"
+readonly kMinimised=("main visible=no iconic=no enabled=yes client=${kClientOrigin[0]},${kClientOrigin[1]} 352x188"
+  "app visible=yes iconic=yes")
+
+case_minimise_restore() {
+  start_main_window
+  # The caret after "Edit1", nothing selected: a focus entered anew would
+  # select the whole text again.
+  e2e_key "$main_window" End
+  local focus='focus=Edit 24 8 80'
+  wait_states "$kShownNormal" "app visible=yes iconic=no"
+  grep -qE "^$focus [0-9]+ selection=5-5$" <<<"$E2E_STATES" || e2e_fail "Edit1 should have the caret at 5:"$'\n'"$E2E_STATES"
+  # What the minimise box and the system menu send (Wine draws no frame of
+  # its own without a window manager, so there is no box to click here).
+  probe sys "$kCaption" main minimize >/dev/null || e2e_fail "cannot minimise"
+  wait_states "${kMinimised[@]}"
+  e2e_note "SC_MINIMIZE on the main window: $(paste -sd';' <<<"$E2E_STATES")"
+  e2e_screenshot minimised
+  probe sys "$kCaption" app restore >/dev/null || e2e_fail "cannot restore"
+  wait_states "$kShownNormal" "app visible=yes iconic=no" "active=TKMW417f1 \"$kCaption\""
+  grep -qE "^$focus [0-9]+ selection=5-5$" <<<"$E2E_STATES" || e2e_fail "the focus after the restore:"$'\n'"$E2E_STATES"
+  e2e_note "SC_RESTORE on the application window: $(paste -sd';' <<<"$E2E_STATES")"
+  e2e_screenshot restored
+  # Minimised again, then switched to as Alt+Tab does, which restores the
+  # application window from outside the program.
+  probe sys "$kCaption" app minimize >/dev/null || e2e_fail "cannot minimise"
+  wait_states "${kMinimised[@]}"
+  e2e_note "SC_MINIMIZE on the application window: $(paste -sd';' <<<"$E2E_STATES")"
+  probe switch-to-app "$kCaption" >/dev/null || e2e_fail "cannot switch to the application window"
+  wait_states "$kShownNormal" "app visible=yes iconic=no" "active=TKMW417f1 \"$kCaption\""
+  grep -qE "^$focus [0-9]+ selection=5-5$" <<<"$E2E_STATES" || e2e_fail "the focus after the switch:"$'\n'"$E2E_STATES"
+  e2e_note "switched to the application window: $(paste -sd';' <<<"$E2E_STATES")"
+  # Still the same program: typing goes on where the caret was.
+  e2e_type "$main_window" 2
+  wait_edit Edit12
+  close_expecting 0
+}
+
+case_minimise_dialog() {
+  start_main_window
+  probe click "$kCaption" "SubUnit Version" >/dev/null || e2e_fail "no button SubUnit Version"
+  check_message_dialog "Version of ForExSRs unit used in this is: 16 May 16"
+  # A disabled window takes no system command ...
+  probe sys "$kCaption" main minimize >/dev/null
+  sleep 1
+  states_have "main visible=yes iconic=no enabled=no client=${kClientOrigin[0]},${kClientOrigin[1]} 352x188" \
+    "dialog visible=yes enabled=yes"
+  # ... the taskbar entry's minimise does, and the dialog goes with the
+  # program.
+  probe sys "$kCaption" app minimize >/dev/null || e2e_fail "cannot minimise"
+  wait_states "main visible=no iconic=no enabled=no client=${kClientOrigin[0]},${kClientOrigin[1]} 352x188" \
+    "app visible=yes iconic=yes" "dialog visible=no enabled=yes"
+  e2e_note "minimised with the dialog open: $(paste -sd';' <<<"$E2E_STATES")"
+  probe sys "$kCaption" app restore >/dev/null || e2e_fail "cannot restore"
+  wait_states "main visible=yes iconic=no enabled=no client=${kClientOrigin[0]},${kClientOrigin[1]} 352x188" \
+    "app visible=yes iconic=no" "dialog visible=yes enabled=yes" "active=#32770 \"$kTitle\""
+  e2e_note "restored with the dialog open: $(paste -sd';' <<<"$E2E_STATES")"
+  e2e_screenshot restored-dialog
+  # Still the one dialog, still modal, answered as before.
+  [ "$(probe dialogs)" = dialogs=1 ] || e2e_fail "dialogs open: $(probe dialogs)"
+  e2e_dialog 2
+  e2e_dialog_key Return
+  e2e_wait_no_dialog 10
+  wait_states "$kShownNormal"
+  # The control that had the focus has it again: the button BM_CLICK pressed.
+  grep -qxF 'focus=Button 216 8 118 25' <<<"$E2E_STATES" ||
+    e2e_fail "the focus after the dialog:"$'\n'"$E2E_STATES"
+  close_expecting 0
+}
+
+# one_dialog_stays: after a while there is still exactly one dialog.
+one_dialog_stays() {
+  sleep 1.5
+  local open
+  open=$(probe dialogs)
+  [ "$open" = dialogs=1 ] || e2e_fail "$1: $open"
+}
+
+case_behind_click() {
+  start_main_window
+  probe click "$kCaption" "SubUnit Version" >/dev/null || e2e_fail "no button SubUnit Version"
+  check_message_dialog "Version of ForExSRs unit used in this is: 16 May 16"
+  # Pressed again by automation while its dialog is open: dropped.
+  probe click "$kCaption" "SubUnit Version" >/dev/null || e2e_fail "no button SubUnit Version"
+  one_dialog_stays "a second press behind the dialog opened another"
+  e2e_dialog_has "owner=$kCaption"
+  probe answer OK >/dev/null || e2e_fail "cannot press OK"
+  e2e_wait_no_dialog 10
+  # The next press works.
+  probe click "$kCaption" "SubUnit Version" >/dev/null || e2e_fail "no button SubUnit Version"
+  check_message_dialog "Version of ForExSRs unit used in this is: 16 May 16"
+  probe answer OK >/dev/null || e2e_fail "cannot press OK"
+  e2e_wait_no_dialog 10
+  e2e_note "a press behind the dialog opened none; the next press opened one"
+  close_expecting 0
+}
+
+case_behind_two_strings() {
+  start_main_window
+  local lines='Code 0: NoErr\nCode 1: Exch rate=zero not allowed.'
+  probe click "$kCaption" "Demo Two Strings" >/dev/null || e2e_fail "no button Demo Two Strings"
+  check_message_dialog "Value returned in sDollars: 100"
+  probe click "$kCaption" "List Err Codes" >/dev/null || e2e_fail "no button List Err Codes"
+  one_dialog_stays "List Err Codes behind the dialog"
+  e2e_control_text "$kCaption" Edit 32 112
+  [ "$E2E_TEXT" = meErrCodes ] || e2e_fail "the memo changed behind the dialog: \"$E2E_TEXT\""
+  probe answer OK >/dev/null || e2e_fail "cannot press OK"
+  check_message_dialog "Value returned in sEuros: 85"
+  e2e_control_text "$kCaption" Edit 32 112
+  [ "$E2E_TEXT" = meErrCodes ] || e2e_fail "the memo changed between the dialogs: \"$E2E_TEXT\""
+  probe answer OK >/dev/null || e2e_fail "cannot press OK"
+  e2e_wait_no_dialog 10
+  probe click "$kCaption" "List Err Codes" >/dev/null || e2e_fail "no button List Err Codes"
+  wait_memo "$lines"
+  e2e_note "List Err Codes behind Demo Two Strings did nothing; pressed afterwards it filled the memo"
+  close_expecting 0
+}
+
+case_behind_text() {
+  start_main_window
+  probe click "$kCaption" "SubUnit Version" >/dev/null || e2e_fail "no button SubUnit Version"
+  check_message_dialog "Version of ForExSRs unit used in this is: 16 May 16"
+  probe settext "$kCaption" 100 >/dev/null || e2e_fail "cannot set the edit's text"
+  sleep 1
+  wait_edit 100
+  label_text
+  [ "$E2E_TEXT" = Label1 ] || e2e_fail "Edit1Change ran behind the dialog: the label reads \"$E2E_TEXT\""
+  probe answer OK >/dev/null || e2e_fail "cannot press OK"
+  e2e_wait_no_dialog 10
+  wait_label 150.15015015015
+  e2e_note "the text set behind the dialog converted once the dialog had closed"
+  close_expecting 0
+}
+
+case_behind_close() {
+  start_main_window
+  probe click "$kCaption" "Demo Two Strings" >/dev/null || e2e_fail "no button Demo Two Strings"
+  check_message_dialog "Value returned in sDollars: 100"
+  # The close box's command to the disabled window does nothing.
+  probe close "$kCaption" >/dev/null
+  sleep 1
+  e2e_running || e2e_fail "SC_CLOSE behind the dialog ended the program"
+  # A close request of the system or another program ends the program once
+  # the handler waiting in its dialogs has returned.
+  probe post-close "$kCaption" >/dev/null || e2e_fail "cannot post WM_CLOSE"
+  sleep 1
+  e2e_running || e2e_fail "WM_CLOSE ended the program while the handler waited"
+  one_dialog_stays "after WM_CLOSE"
+  probe answer OK >/dev/null || e2e_fail "cannot press OK"
+  # The handler goes on to its end: its second dialog.
+  check_message_dialog "Value returned in sEuros: 85"
+  e2e_running || e2e_fail "the program ended before the handler returned"
+  probe answer OK >/dev/null || e2e_fail "cannot press OK"
+  e2e_wait_exit 15
+  [ "$E2E_STATUS" = 0 ] || e2e_fail "WM_CLOSE behind the dialog: exit status $E2E_STATUS, expected 0"
+  e2e_note "SC_CLOSE behind the dialog did nothing; WM_CLOSE ended the program with status 0 after the handler"
+}
+
 case "$test_case" in
   window) case_window ;;
   typing) case_typing ;;
@@ -368,6 +565,12 @@ case "$test_case" in
   icons) case_icons ;;
   idle) case_idle ;;
   yardstick) case_yardstick ;;
+  minimise-restore) case_minimise_restore ;;
+  minimise-dialog) case_minimise_dialog ;;
+  behind-click) case_behind_click ;;
+  behind-two-strings) case_behind_two_strings ;;
+  behind-text) case_behind_text ;;
+  behind-close) case_behind_close ;;
   *) echo "unknown case: $test_case" >&2; exit 2 ;;
 esac
 echo "PASS: $test_case"

@@ -36,6 +36,20 @@
 //                                            for each string of its language
 //   win_probe manifest EXE                   the application manifest (resource
 //                                            type 24, id 1), one line
+//   win_probe settext CAPTION TEXT           gives the single-line edit a new text
+//                                            (WM_SETTEXT), as automation does
+//   win_probe post-close CAPTION             posts WM_CLOSE, as other programs
+//                                            and the system ask a window to close
+//   win_probe dialogs                        dialogs=N: the dialogs (#32770) open
+//   win_probe sys CAPTION main|app COMMAND   posts WM_SYSCOMMAND minimize, restore
+//                                            or close to the window or to the
+//                                            window that owns it (the application
+//                                            window with the taskbar entry)
+//   win_probe switch-to-app CAPTION          switches to the window that owns it,
+//                                            as Alt+Tab does (SwitchToThisWindow)
+//   win_probe states CAPTION                 the window (found even while hidden),
+//                                            its owner, its dialogs and the focus:
+//                                            main=, app=, dialog=, focus=, active=
 //
 // Exit status: 0 when the thing looked for was found or done, 1 when not,
 // 2 on wrong usage.
@@ -560,8 +574,152 @@ int printManifest(const std::wstring& exe) {
 
 int usage() {
   say("usage: win_probe wait-window|window|controls|click|focus|close|dialog|no-dialog|answer|set-decimal|"
-      "get-decimal|sees-other-change|icons|process|version|manifest ...");
+      "get-decimal|sees-other-change|icons|process|version|manifest|settext|post-close|dialogs|sys|"
+      "switch-to-app|states ...");
   return 2;
+}
+
+// --- the program minimised and restored, and input behind its dialogs
+
+int usage();
+
+// A top-level window of this caption, shown or hidden; dialogs aside.
+HWND findAnyTopLevel(const std::wstring& caption) {
+  struct Search {
+    const std::wstring* caption;
+    HWND found;
+  } search{&caption, nullptr};
+  EnumWindows(
+      [](HWND window, LPARAM data) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(data);
+        if (className(window) == kDialogClass || windowText(window) != *s->caption) return TRUE;
+        s->found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+HWND requireAnyWindow(const std::wstring& caption) {
+  HWND window = findAnyTopLevel(caption);
+  if (window == nullptr) {
+    say("no window captioned \"" + toUtf8(caption) + "\"");
+    std::exit(1);
+  }
+  return window;
+}
+
+std::string yesNo(BOOL value) { return value != 0 ? "yes" : "no"; }
+
+int setEditText(const std::wstring& caption, const std::wstring& text) {
+  HWND window = requireWindow(caption);
+  for (HWND child : children(window)) {
+    if (className(child) != L"Edit" || (GetWindowLongPtrW(child, GWL_STYLE) & ES_MULTILINE) != 0) continue;
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(child, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG,
+                        kMessageTimeoutMs, &result);
+    say("text set");
+    return 0;
+  }
+  say("no single-line edit");
+  return 1;
+}
+
+int postClose(const std::wstring& caption) {
+  PostMessageW(requireWindow(caption), WM_CLOSE, 0, 0);
+  say("WM_CLOSE posted");
+  return 0;
+}
+
+int countDialogs() {
+  int open = 0;
+  EnumWindows(
+      [](HWND window, LPARAM data) -> BOOL {
+        if (IsWindowVisible(window) != 0 && className(window) == kDialogClass) ++*reinterpret_cast<int*>(data);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&open));
+  say("dialogs=" + std::to_string(open));
+  return 0;
+}
+
+int systemCommand(const std::wstring& caption, const std::wstring& target, const std::wstring& command) {
+  HWND window = requireAnyWindow(caption);
+  if (target == L"app") window = GetWindow(window, GW_OWNER);
+  WPARAM code = 0;
+  if (command == L"minimize") code = SC_MINIMIZE;
+  if (command == L"restore") code = SC_RESTORE;
+  if (command == L"close") code = SC_CLOSE;
+  if (window == nullptr || code == 0 || (target != L"app" && target != L"main")) return usage();
+  PostMessageW(window, WM_SYSCOMMAND, code, 0);
+  say("posted");
+  return 0;
+}
+
+int switchToOwner(const std::wstring& caption) {
+  HWND owner = GetWindow(requireAnyWindow(caption), GW_OWNER);
+  if (owner == nullptr) {
+    say("no owner");
+    return 1;
+  }
+  SwitchToThisWindow(owner, TRUE);
+  say("switched");
+  return 0;
+}
+
+std::string describeState(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  POINT origin{0, 0};
+  MapWindowPoints(window, nullptr, &origin, 1);
+  return "visible=" + yesNo(IsWindowVisible(window)) + " iconic=" + yesNo(IsIconic(window)) +
+         " enabled=" + yesNo(IsWindowEnabled(window)) + " client=" + std::to_string(origin.x) + "," +
+         std::to_string(origin.y) + " " + std::to_string(client.right) + "x" + std::to_string(client.bottom);
+}
+
+int describeStates(const std::wstring& caption) {
+  HWND window = requireAnyWindow(caption);
+  say("main " + describeState(window));
+  HWND owner = GetWindow(window, GW_OWNER);
+  if (owner != nullptr) say("app visible=" + yesNo(IsWindowVisible(owner)) + " iconic=" + yesNo(IsIconic(owner)));
+  const DWORD thread = GetWindowThreadProcessId(window, nullptr);
+  struct Dialogs {
+    DWORD thread;
+    std::vector<HWND> found;
+  } dialogs{thread, {}};
+  EnumWindows(
+      [](HWND candidate, LPARAM data) -> BOOL {
+        auto* d = reinterpret_cast<Dialogs*>(data);
+        if (className(candidate) == kDialogClass && GetWindowThreadProcessId(candidate, nullptr) == d->thread) {
+          d->found.push_back(candidate);
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&dialogs));
+  for (HWND dialog : dialogs.found) {
+    say("dialog visible=" + yesNo(IsWindowVisible(dialog)) + " enabled=" + yesNo(IsWindowEnabled(dialog)));
+  }
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (GetGUIThreadInfo(thread, &info) == 0) return 1;
+  if (info.hwndFocus == nullptr) {
+    say("focus=none");
+  } else {
+    std::string line = "focus=" + toUtf8(className(info.hwndFocus));
+    if (GetAncestor(info.hwndFocus, GA_ROOT) == window) line += " " + placement(window, info.hwndFocus);
+    if (className(info.hwndFocus) == L"Edit") {
+      DWORD_PTR selection = 0;
+      SendMessageTimeoutW(info.hwndFocus, EM_GETSEL, 0, 0, SMTO_ABORTIFHUNG, kMessageTimeoutMs, &selection);
+      line += " selection=" + std::to_string(LOWORD(selection)) + "-" + std::to_string(HIWORD(selection));
+    }
+    say(line);
+  }
+  if (info.hwndActive == nullptr) {
+    say("active=none");
+  } else {
+    say("active=" + toUtf8(className(info.hwndActive)) + " \"" + oneLine(windowText(info.hwndActive)) + "\"");
+  }
+  return 0;
 }
 
 }  // namespace
@@ -591,5 +749,11 @@ int main() {
   if (command == L"process" && count == 3) return describeProcess(arg(2));
   if (command == L"version" && count == 3) return describeVersion(arg(2));
   if (command == L"manifest" && count == 3) return printManifest(arg(2));
+  if (command == L"settext" && count == 4) return setEditText(arg(2), arg(3));
+  if (command == L"post-close" && count == 3) return postClose(arg(2));
+  if (command == L"dialogs") return countDialogs();
+  if (command == L"sys" && count == 5) return systemCommand(arg(2), arg(3), arg(4));
+  if (command == L"switch-to-app" && count == 3) return switchToOwner(arg(2));
+  if (command == L"states" && count == 3) return describeStates(arg(2));
   return usage();
 }

@@ -38,6 +38,7 @@ Win32Control::~Win32Control() {
 
 void Win32Control::setBounds(const Rect& bounds) {
   bounds_ = bounds;
+  fitted_ = false;
   if (handle_ != nullptr) place();
 }
 
@@ -84,13 +85,26 @@ void Win32Control::createHandle(HWND parent, int id) {
   SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(parent_.font()), FALSE);
   ServeAccessibleObject(handle_, accessibleName_, accessibleDescription_);
   created();
-  place();
+  // Fitted while the window was not there yet, perhaps at another DPI.
+  if (fitted_) {
+    fitToContent();
+  } else {
+    place();
+  }
+}
+
+void Win32Control::takeFont(HFONT font) {
+  if (handle_ != nullptr) SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 }
 
 void Win32Control::rescale() {
   if (handle_ == nullptr) return;
   SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(parent_.font()), TRUE);
-  place();
+  if (fitted_) {
+    fitToContent();
+  } else {
+    place();
+  }
 }
 
 void Win32Control::place() {
@@ -156,7 +170,7 @@ Win32Control::Style Win32Edit::style() const {
 void Win32Edit::fitToContent() {
   Rect fitted = bounds();
   fitted.height = unscaled(measureText().cy, parent().dpi()) + kEditFrameHeight;
-  setBoundsKept(fitted);
+  setFittedBounds(fitted);
   place();
 }
 
@@ -201,7 +215,7 @@ void Win32Label::fitToContent() {
   Rect fitted = bounds();
   fitted.width = unscaled(text.cx, dpi);
   fitted.height = unscaled(text.cy, dpi);
-  setBoundsKept(fitted);
+  setFittedBounds(fitted);
   place();
 }
 

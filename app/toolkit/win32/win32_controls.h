@@ -43,7 +43,10 @@ class Win32Control : public NativeControl {
   // Creates the child window with the id `id`, in the parent's font;
   // raises the system's refusal.
   void createHandle(HWND parent, int id);
-  // Places the control again after the window's DPI or font changed.
+  // Hands the control the window's new font; the old one may go after.
+  void takeFont(HFONT font);
+  // Places the control again after the window's DPI or font changed, and
+  // fits it to the font anew if it was fitted.
   void rescale();
   // A notification from WM_COMMAND.
   virtual void notified(WORD /*code*/) {}
@@ -62,7 +65,12 @@ class Win32Control : public NativeControl {
 
   ControlEvents& events() const noexcept { return events_; }
   Win32Window& parent() const noexcept { return parent_; }
-  void setBoundsKept(const Rect& bounds) noexcept { bounds_ = bounds; }
+  // Bounds fitted to the font or text: fitted again whenever the font
+  // changes, until the core sets bounds of its own.
+  void setFittedBounds(const Rect& bounds) noexcept {
+    bounds_ = bounds;
+    fitted_ = true;
+  }
   // The text as the native control holds it, and as the program sees it.
   virtual std::wstring toNative(std::wstring text) const { return text; }
   virtual std::wstring fromNative(std::wstring text) const { return text; }
@@ -80,6 +88,7 @@ class Win32Control : public NativeControl {
   Win32Window& parent_;
   HWND handle_ = nullptr;
   Rect bounds_;
+  bool fitted_ = false;
   std::wstring text_;
   std::wstring accessibleName_;
   std::wstring accessibleDescription_;

@@ -14,6 +14,8 @@ using SystemParametersInfoForDpiFunction = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT
 
 constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
 
+UINT dpiOverride = 0;
+
 UINT systemDpi() {
   HDC screen = GetDC(nullptr);
   const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
@@ -23,7 +25,10 @@ UINT systemDpi() {
 
 }  // namespace
 
+void OverrideDpi(UINT dpi) noexcept { dpiOverride = dpi; }
+
 UINT DpiOfWindow(HWND window) {
+  if (dpiOverride != 0) return dpiOverride;
   static const auto getDpiForWindow = LoadFunction<GetDpiForWindowFunction>(L"user32.dll", "GetDpiForWindow");
   if (getDpiForWindow != nullptr && window != nullptr) {
     const UINT dpi = getDpiForWindow(window);
@@ -33,6 +38,7 @@ UINT DpiOfWindow(HWND window) {
 }
 
 UINT DpiAtPoint(POINT point) {
+  if (dpiOverride != 0) return dpiOverride;
   static const auto getDpiForMonitor = LoadFunction<GetDpiForMonitorFunction>(L"shcore.dll", "GetDpiForMonitor");
   if (getDpiForMonitor != nullptr) {
     UINT x = 0;

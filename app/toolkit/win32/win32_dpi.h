@@ -18,6 +18,12 @@ inline int unscaled(int value, UINT dpi) { return MulDiv(value, kDesignDpi, stat
 UINT DpiOfWindow(HWND window);
 UINT DpiAtPoint(POINT point);
 
+// For tests: the DPI that both functions above give from now on, as if
+// every monitor had it; 0 gives the system's again. A window keeps the DPI
+// it was created at until WM_DPICHANGED tells it another, so a test can
+// start one window at a DPI of its choice and move another to it.
+void OverrideDpi(UINT dpi) noexcept;
+
 // The outer rectangle of a window whose client area is `client`.
 RECT FrameAround(const RECT& client, DWORD style, DWORD exStyle, UINT dpi);
 

@@ -28,6 +28,8 @@ constexpr wchar_t kApplicationClass[] = L"TApplication";
 constexpr wchar_t kMainIcon[] = L"MAINICON";
 // Asks the application window to hand its activation to the main window.
 constexpr UINT kActivateMain = WM_APP + 1;
+// The one settings-change notification waiting to reach the program.
+constexpr UINT kSettingsChanged = WM_APP + 2;
 
 }  // namespace
 
@@ -98,7 +100,57 @@ void Win32WidgetSet::reportFailedStart(std::string_view title, std::string_view 
 }
 
 void Win32WidgetSet::settingsChanged() noexcept {
-  if (programEvents_ != nullptr) programEvents_->settingsChanged();
+  if (programEvents_ == nullptr || settingsChangePosted_) return;
+  // Every window the broadcast reaches hears it before the posted
+  // notification is taken from the queue.
+  if (handle() != nullptr && PostMessageW(handle(), kSettingsChanged, 0, 0) != FALSE) {
+    settingsChangePosted_ = true;
+    return;
+  }
+  programEvents_->settingsChanged();
+}
+
+BOOL CALLBACK Win32WidgetSet::collectShown(HWND window, LPARAM self) {
+  auto* widgets = reinterpret_cast<Win32WidgetSet*>(self);
+  if (window != widgets->handle() && IsWindowVisible(window) != FALSE) widgets->hiddenWhileMinimized_.push_back(window);
+  return TRUE;
+}
+
+void Win32WidgetSet::minimize() {
+  if (handle() == nullptr || IsIconic(handle()) != FALSE) return;
+  // The main window remembers the control with the focus as it loses its
+  // activation; a dialog open over it stays open, hidden with it.
+  minimizing_ = true;
+  hiddenWhileMinimized_.clear();
+  EnumThreadWindows(GetCurrentThreadId(), collectShown, reinterpret_cast<LPARAM>(this));
+  for (HWND window : hiddenWhileMinimized_) ShowWindow(window, SW_HIDE);
+  ShowWindow(handle(), SW_MINIMIZE);
+  minimizing_ = false;
+}
+
+void Win32WidgetSet::restore() {
+  if (handle() == nullptr) return;
+  minimizing_ = true;
+  if (IsIconic(handle()) != FALSE) ShowWindow(handle(), SW_RESTORE);
+  // Hidden, never minimised themselves: they come back in their normal
+  // state at their place, the lowest first.
+  for (auto window = hiddenWhileMinimized_.rbegin(); window != hiddenWhileMinimized_.rend(); ++window) {
+    if (IsWindow(*window) != FALSE) ShowWindow(*window, SW_SHOWNA);
+  }
+  hiddenWhileMinimized_.clear();
+  minimizing_ = false;
+  activateProgram();
+}
+
+void Win32WidgetSet::activateProgram() {
+  if (mainWindow_ == nullptr || mainWindow_->handle() == nullptr) return;
+  HWND main = mainWindow_->handle();
+  // A dialog open over the main window takes the activation instead.
+  HWND target = GetLastActivePopup(main);
+  if (target == nullptr || IsWindowVisible(target) == FALSE || IsWindowEnabled(target) == FALSE) target = main;
+  if (IsWindowVisible(target) == FALSE || IsWindowEnabled(target) == FALSE) return;
+  SetForegroundWindow(target);
+  SetActiveWindow(target);
 }
 
 std::string Win32WidgetSet::executablePath() const {
@@ -213,16 +265,40 @@ LRESULT Win32WidgetSet::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
     case WM_SETTINGCHANGE:
       settingsChanged();
       break;
+    case kSettingsChanged:
+      settingsChangePosted_ = false;
+      if (programEvents_ != nullptr) programEvents_->settingsChanged();
+      return 0;
     case WM_ACTIVATE:
-      // Activated through its taskbar entry: the main window takes over.
-      if (LOWORD(wParam) != WA_INACTIVE) PostMessageW(handle(), kActivateMain, 0, 0);
+      // Activated through its taskbar entry: the main window takes over,
+      // restored first when the program was minimised.
+      if (LOWORD(wParam) != WA_INACTIVE && !minimizing_) PostMessageW(handle(), kActivateMain, 0, 0);
       break;
     case kActivateMain:
-      if (mainWindow_ != nullptr && mainWindow_->handle() != nullptr && IsWindowEnabled(mainWindow_->handle()) &&
-          IsWindowVisible(mainWindow_->handle())) {
-        SetActiveWindow(mainWindow_->handle());
+      if (IsIconic(handle()) != FALSE) {
+        restore();
+      } else if (GetActiveWindow() == handle()) {
+        activateProgram();
       }
       return 0;
+    case WM_SIZE:
+      // Restored from outside, as Alt+Tab and the taskbar do: the windows
+      // hidden with it come back.
+      if (wParam == SIZE_RESTORED && !minimizing_ && !hiddenWhileMinimized_.empty()) restore();
+      break;
+    case WM_SYSCOMMAND:
+      // The taskbar entry's commands, taken even while a dialog has
+      // disabled the program's windows: the dialog goes and comes back
+      // with them.
+      if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+        minimize();
+        return 0;
+      }
+      if ((wParam & 0xFFF0) == SC_RESTORE && IsIconic(handle()) != FALSE) {
+        restore();
+        return 0;
+      }
+      break;
     case WM_TIMER:
       if (wParam == CursorBlink::kTimerId && cursorBlink_ != nullptr) {
         cursorBlink_->timedOut();

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <vector>
 
 #include "toolkit/widget_set.h"
 #include "win32_base_window.h"
@@ -47,8 +48,15 @@ class Win32WidgetSet : public WidgetSet, public BaseWindow<Win32WidgetSet> {
   HICON smallIcon() const noexcept { return smallIcon_; }
   // Null before initialize().
   CursorBlink* cursorBlink() const noexcept { return cursorBlink_.get(); }
-  // One of the program's windows heard that system settings changed.
+  // One of the program's windows heard that system settings changed. A
+  // broadcast reaches several of them: one notification waits at a time,
+  // and the program hears of it once.
   void settingsChanged() noexcept;
+  // The program minimised through its taskbar entry: its windows hidden,
+  // the application window minimised. Restoring shows them again as they
+  // were and activates the main window, or the dialog open over it.
+  void minimize();
+  void restore();
   // The application window's taskbar entry appears with the main window.
   void showApplicationWindow();
 
@@ -61,12 +69,17 @@ class Win32WidgetSet : public WidgetSet, public BaseWindow<Win32WidgetSet> {
   // The application window's messages.
   LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void loadIcons();
+  void activateProgram();
+  static BOOL CALLBACK collectShown(HWND window, LPARAM self);
 
   HICON bigIcon_ = nullptr;
   HICON smallIcon_ = nullptr;
   Win32Window* mainWindow_ = nullptr;
   ProgramEvents* programEvents_ = nullptr;
   std::unique_ptr<CursorBlink> cursorBlink_;
+  std::vector<HWND> hiddenWhileMinimized_;
+  bool minimizing_ = false;
+  bool settingsChangePosted_ = false;
   bool quit_ = false;
   bool comInitialized_ = false;
 };

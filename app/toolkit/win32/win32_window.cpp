@@ -33,16 +33,20 @@ void Win32Window::putCaption(std::string_view caption) {
 }
 
 UINT Win32Window::dpi() const {
-  if (handle() != nullptr) return DpiOfWindow(handle());
+  if (handle() != nullptr) return dpi_ != 0 ? dpi_ : DpiOfWindow(handle());
   return DpiAtPoint(POINT{area_.left, area_.top});
 }
 
 HFONT Win32Window::font() {
   const UINT current = dpi();
   if (font_ == nullptr || fontDpi_ != current) {
-    if (font_ != nullptr) DeleteObject(font_);
+    // A control keeps the handle WM_SETFONT gave it, not a copy: the old
+    // font goes only once no control holds it any more.
+    HFONT previous = font_;
     font_ = CreateMessageFont(current);
     fontDpi_ = current;
+    for (Win32Control* control : controls_) control->takeFont(font_);
+    if (previous != nullptr) DeleteObject(previous);
   }
   return font_;
 }
@@ -104,6 +108,7 @@ void Win32Window::createHandle() {
   // Placed at the stored position once it exists, when its DPI is known.
   makeWindow(kExStyle, className_.c_str(), caption_.c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
              CW_USEDEFAULT, widgetSet_.applicationWindow());
+  dpi_ = DpiOfWindow(handle());
   // The main window shows the application's icon in its title bar.
   SendMessageW(handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(widgetSet_.bigIcon()));
   SendMessageW(handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(widgetSet_.smallIcon()));
@@ -198,6 +203,8 @@ LRESULT Win32Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return onSettingChange(wParam, lParam);
     case WM_DPICHANGED:
       return onDpiChanged(wParam, lParam);
+    case WM_SYSCOMMAND:
+      return onSysCommand(wParam, lParam);
     case WM_CTLCOLORSTATIC:
       return onColorStatic(wParam, lParam);
     default:
@@ -251,14 +258,29 @@ LRESULT Win32Window::onSettingChange(WPARAM wParam, LPARAM lParam) {
   return DefWindowProcW(handle(), WM_SETTINGCHANGE, wParam, lParam);
 }
 
-LRESULT Win32Window::onDpiChanged(WPARAM /*wParam*/, LPARAM lParam) {
-  // The stored 96-DPI layout scaled once more, to the new monitor.
+LRESULT Win32Window::onDpiChanged(WPARAM wParam, LPARAM lParam) {
+  // The stored 96-DPI layout scaled once more, to the new monitor: the
+  // frame where the system suggests, the controls placed, given the new
+  // font and fitted to it as at start-up.
+  const UINT newDpi = HIWORD(wParam);
+  if (newDpi != 0) dpi_ = newDpi;
   const auto* suggested = reinterpret_cast<const RECT*>(lParam);
   SetWindowPos(handle(), nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
   font();
   applyFont();
   return 0;
+}
+
+LRESULT Win32Window::onSysCommand(WPARAM wParam, LPARAM lParam) {
+  // The main window is minimised with the program, through the application
+  // window that owns the taskbar entry. A disabled window takes no system
+  // command, as DefWindowProc has it.
+  if ((wParam & 0xFFF0) == SC_MINIMIZE && widgetSet_.mainWindow() == this) {
+    if (IsWindowEnabled(handle()) != FALSE) widgetSet_.minimize();
+    return 0;
+  }
+  return DefWindowProcW(handle(), WM_SYSCOMMAND, wParam, lParam);
 }
 
 LRESULT Win32Window::onColorStatic(WPARAM wParam, LPARAM /*lParam*/) {

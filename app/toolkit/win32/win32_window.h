@@ -40,8 +40,11 @@ class Win32Window : public NativeWindow, public BaseWindow<Win32Window> {
   void focusControl(NativeControl& control) override;
 
   Win32WidgetSet& widgetSet() const noexcept { return widgetSet_; }
+  // The DPI the window was created at, or the one WM_DPICHANGED last gave.
   UINT dpi() const;
-  // The message font at the window's DPI, made when first needed.
+  // The message font at the window's DPI, made when first needed and made
+  // anew when the DPI changed; every control gets the new one before the
+  // old one goes.
   HFONT font();
 
   void addControl(Win32Control& control);
@@ -72,6 +75,7 @@ class Win32Window : public NativeWindow, public BaseWindow<Win32Window> {
   LRESULT onSetFocus();
   LRESULT onSettingChange(WPARAM wParam, LPARAM lParam);
   LRESULT onDpiChanged(WPARAM wParam, LPARAM lParam);
+  LRESULT onSysCommand(WPARAM wParam, LPARAM lParam);
   LRESULT onColorStatic(WPARAM wParam, LPARAM lParam);
 
   void registerClass();
@@ -85,6 +89,7 @@ class Win32Window : public NativeWindow, public BaseWindow<Win32Window> {
   std::wstring className_;
   HFONT font_ = nullptr;
   UINT fontDpi_ = 0;
+  UINT dpi_ = 0;
   std::wstring caption_;
   Rect area_;
   std::vector<Win32Control*> controls_;
