@@ -590,7 +590,7 @@ HWND findAnyTopLevel(const std::wstring& caption) {
     HWND found;
   } search{&caption, nullptr};
   EnumWindows(
-      [](HWND window, LPARAM data) -> BOOL {
+      [](HWND window, LPARAM data) CALLBACK -> BOOL {
         auto* s = reinterpret_cast<Search*>(data);
         if (className(window) == kDialogClass || windowText(window) != *s->caption) return TRUE;
         s->found = window;
@@ -634,7 +634,7 @@ int postClose(const std::wstring& caption) {
 int countDialogs() {
   int open = 0;
   EnumWindows(
-      [](HWND window, LPARAM data) -> BOOL {
+      [](HWND window, LPARAM data) CALLBACK -> BOOL {
         if (IsWindowVisible(window) != 0 && className(window) == kDialogClass) ++*reinterpret_cast<int*>(data);
         return TRUE;
       },
@@ -688,7 +688,7 @@ int describeStates(const std::wstring& caption) {
     std::vector<HWND> found;
   } dialogs{thread, {}};
   EnumWindows(
-      [](HWND candidate, LPARAM data) -> BOOL {
+      [](HWND candidate, LPARAM data) CALLBACK -> BOOL {
         auto* d = reinterpret_cast<Dialogs*>(data);
         if (className(candidate) == kDialogClass && GetWindowThreadProcessId(candidate, nullptr) == d->thread) {
           d->found.push_back(candidate);
