@@ -13,6 +13,7 @@
 # The label's rectangle in the main window's X window: on both platforms
 # that window is the client area, and the label stands at (32, 40) under
 # the edit, which ends at y = 30. The height stops short of the memo.
+# shellcheck disable=SC2034  # read by the sourcing script
 label_rectangle=32,40,300,16
 
 # The keystrokes: blocks alternated between the programs, and who goes first
