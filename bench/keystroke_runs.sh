@@ -8,7 +8,8 @@
 # `block` (keys per start of a program) and `platform` (the plain program's
 # column heading), and define type_block NAME PROGRAM, which starts the
 # program once, times `block` keys in it with bench/keystroke_probe and
-# writes the probe's output to standard output.
+# writes the probe's output to standard output. With KEYSTROKE_TRACES=DIR
+# the timed keys' lines of each program are left in DIR/NAME.keys.
 
 # The label's rectangle in the main window's X window: on both platforms
 # that window is the client area, and the label stands at (32, 40) under
@@ -37,6 +38,10 @@ alternate_blocks() {
       sed -n 's/.*status=\([^ ]*\).*/\1/p' "$work/block.out" >>"$work/${names[$i]}.statuses"
     done
   done
+  if [ -n "${KEYSTROKE_TRACES:-}" ]; then
+    mkdir -p "$KEYSTROKE_TRACES"
+    for i in "${!names[@]}"; do cp "$work/${names[$i]}.keys" "$KEYSTROKE_TRACES/"; done
+  fi
 }
 
 # key_field NAME KEY: the KEY=value figures of NAME's timed keys, one a line.
