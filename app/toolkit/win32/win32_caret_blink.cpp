@@ -132,11 +132,12 @@ void CaretBlink::removeEdit(HWND edit) {
   if (steadyEdit_ == edit) steadyEdit_ = nullptr;
 }
 
-std::optional<LRESULT> CaretBlink::editMessage(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
+std::optional<LRESULT> CaretBlink::editMessage(WNDPROC editProcedure, HWND edit, UINT message, WPARAM wParam,
+                                               LPARAM lParam) {
   switch (message) {
     case WM_PAINT: {
       HRGN painted = regionToPaint(edit);
-      const LRESULT result = DefSubclassProc(edit, message, wParam, lParam);
+      const LRESULT result = CallWindowProcW(editProcedure, edit, message, wParam, lParam);
       if (painted != nullptr) {
         paintOver(edit, painted);
         DeleteObject(painted);
@@ -144,7 +145,7 @@ std::optional<LRESULT> CaretBlink::editMessage(HWND edit, UINT message, WPARAM w
       return result;
     }
     case WM_SETFOCUS: {
-      const LRESULT result = DefSubclassProc(edit, message, wParam, lParam);
+      const LRESULT result = CallWindowProcW(editProcedure, edit, message, wParam, lParam);
       editFocused();
       return result;
     }
@@ -161,7 +162,7 @@ std::optional<LRESULT> CaretBlink::editMessage(HWND edit, UINT message, WPARAM w
       return std::nullopt;
     default:
       if (!changesLook(message)) return std::nullopt;
-      const LRESULT result = DefSubclassProc(edit, message, wParam, lParam);
+      const LRESULT result = CallWindowProcW(editProcedure, edit, message, wParam, lParam);
       editChanged(edit);
       return result;
   }

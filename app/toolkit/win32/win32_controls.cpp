@@ -145,7 +145,13 @@ void Win32Control::createHandle(HWND parent, int id) {
   if (kind_ == ControlKind::Edit || kind_ == ControlKind::Memo) {
     // No length limit of its own.
     SendMessageW(handle_, EM_SETLIMITTEXT, 0, 0);
-    SetWindowSubclass(handle_, subclassProcedure, 1, reinterpret_cast<DWORD_PTR>(this));
+    // Subclassed by replacing the window procedure, not with
+    // SetWindowSubclass: the common controls find their subclass in a window
+    // property on every message, which Wine fetches from its server, some
+    // twenty round trips a keystroke; the window's own data is at hand.
+    SetWindowLongPtrW(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    classProcedure_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Win32Control::editProcedure)));
     if (CaretBlink* blink = parent_.widgetSet().caretBlink()) blink->addEdit(handle_);
   }
   place();
@@ -181,11 +187,13 @@ void Win32Control::notified(WORD code) {
 
 void Win32Control::press() { owner_.nativeClicked(); }
 
-LRESULT CALLBACK Win32Control::subclassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                                 UINT_PTR /*id*/, DWORD_PTR self) {
-  auto* control = reinterpret_cast<Win32Control*>(self);
+LRESULT CALLBACK Win32Control::editProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* control = reinterpret_cast<Win32Control*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  const WNDPROC next = control->classProcedure_;
   if (CaretBlink* blink = control->parent_.widgetSet().caretBlink()) {
-    if (const std::optional<LRESULT> result = blink->editMessage(window, message, wParam, lParam)) return *result;
+    if (const std::optional<LRESULT> result = blink->editMessage(next, window, message, wParam, lParam)) {
+      return *result;
+    }
   }
   switch (message) {
     case WM_LBUTTONDOWN:
@@ -193,17 +201,18 @@ LRESULT CALLBACK Win32Control::subclassProcedure(HWND window, UINT message, WPAR
     case WM_MBUTTONDOWN: {
       // The focus arrives while the edit handles the press: a click.
       control->parent_.setNextFocusEntry(FocusEntry::Mouse);
-      const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+      const LRESULT result = CallWindowProcW(next, window, message, wParam, lParam);
       control->parent_.setNextFocusEntry(std::nullopt);
       return result;
     }
     case WM_NCDESTROY:
-      RemoveWindowSubclass(window, subclassProcedure, 1);
+      SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(next));
+      SetWindowLongPtrW(window, GWLP_USERDATA, 0);
       break;
     default:
       break;
   }
-  return DefSubclassProc(window, message, wParam, lParam);
+  return CallWindowProcW(next, window, message, wParam, lParam);
 }
 
 }  // namespace toolkit::win32

@@ -51,8 +51,8 @@ class Win32Control : public NativeControl {
   void press();
 
  private:
-  static LRESULT CALLBACK subclassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                            DWORD_PTR self);
+  // The edits' and memos' window procedure, in front of the Edit class's.
+  static LRESULT CALLBACK editProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void place();
   SIZE measureText() const;
 
@@ -60,6 +60,8 @@ class Win32Control : public NativeControl {
   TControl& owner_;
   Win32Window& parent_;
   HWND handle_ = nullptr;
+  // The Edit class's own procedure, which editProcedure hands messages on to.
+  WNDPROC classProcedure_ = nullptr;
   Rect bounds_;
   std::wstring text_;
   std::wstring accessibleName_;
