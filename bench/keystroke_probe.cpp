@@ -242,22 +242,19 @@ int main(int argc, char** argv) {
     }
     if (first + 1 >= argc) return usage();
     const std::string_view value = argv[++first];
-    std::optional<long> count = parseCount(value);
+    const std::optional<long> count = parseCount(value);
+    long* counted = nullptr;
+    if (arg == "--keys") counted = &keys;
+    if (arg == "--warm-up") counted = &warmUp;
+    if (arg == "--gap") counted = &gapMs;
+    if (arg == "--settle") counted = &settleMs;
     if (arg == "--label") {
       label = parseRectangle(value);
       if (!label) return usage();
     } else if (arg == "--name") {
       wantedName = std::string(value);
-    } else if (!count) {
-      return usage();
-    } else if (arg == "--keys") {
-      keys = *count;
-    } else if (arg == "--warm-up") {
-      warmUp = *count;
-    } else if (arg == "--gap") {
-      gapMs = *count;
-    } else if (arg == "--settle") {
-      settleMs = *count;
+    } else if (counted != nullptr && count) {
+      *counted = *count;
     } else {
       return usage();
     }
