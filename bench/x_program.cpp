@@ -9,6 +9,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <utility>
 
@@ -65,13 +66,13 @@ StartedProgram::StartedProgram(Display* display, char** argv, std::optional<std:
   started_ = nowMs();
   pid_ = fork();
   if (pid_ < 0) {
-    std::perror("fork");
+    std::perror(program_invocation_short_name);
     ended_ = true;
     return;
   }
   if (pid_ == 0) {
     execvp(argv[0], argv);
-    std::perror("exec");
+    std::perror(argv[0]);
     _exit(127);
   }
 }
@@ -103,7 +104,7 @@ bool StartedProgram::waitForWindow() {
     const int left = kMapTimeoutMs - static_cast<int>(nowMs() - started_);
     int status = 0;
     if (left <= 0 || waitpid(pid_, &status, WNOHANG) == pid_) {
-      std::fprintf(stderr, "%s showed no window\n", name_);
+      std::fprintf(stderr, "%s: %s showed no window\n", program_invocation_short_name, name_);
       kill(pid_, SIGKILL);
       waitpid(pid_, &status, 0);
       ended_ = true;
