@@ -70,7 +70,7 @@ unset WAYLAND_DISPLAY SESSION_MANAGER
 source bench/keystroke_runs.sh
 
 type_block() { # NAME PROGRAM
-  "$probe" --label "$label_rectangle" --keys "$block" -- "$2"
+  "$probe" "${probe_flags[@]}" --keys "$block" -- "$2"
 }
 
 names=(plain)

@@ -3,29 +3,33 @@
 // window, and times keystrokes: each key goes in through XTEST
 // (XTestFakeKeyEvent and XFlush, the time taken just before), and the time
 // runs until the X Damage extension first reports drawing on the window
-// that touches the label's rectangle, that is until the repaint that shows
-// the new label has reached the screen. The first report anywhere on the
-// window (usually the edit's echo of the key) is printed beside it.
+// that touches the label's rectangle and has left new pixels there, that is
+// until the repaint that shows the new label has reached the screen. The
+// first report anywhere on the window (usually the edit's echo of the key)
+// is printed beside it.
 //
 // The keys keep the edit an everyday amount: the first key replaces the
 // selected text with "1", then rounds of four digits and four BackSpaces
 // follow, so the text runs from "1" to five digits and back, and every key
-// changes the label. The label's pixels are compared before the key and
-// at its reported repaint, to make sure the repaint timed shows a new label.
-// Prints one line per timed key and a summary:
+// changes the label. The label's pixels are read before the key, at each
+// report that touches it, and once the program has sat still after the
+// key: "early=" counts the reports that left the label as it was before
+// the timed one, and "whole=1" says that the timed report showed the label
+// as it then stayed, not a part of its repaint. Prints one line per timed
+// key and a summary:
 //
-//   key=3 text=123 label_ms=1.52 first_ms=1.40 rects=2 changed=1
-//   keys=100 missed=0 unchanged=0 status=0
+//   key=3 text=123 label_ms=1.52 first_ms=1.40 rects=2 early=0 whole=1
+//   keys=100 missed=0 partial=0 status=0
 //
 // Usage: keystroke_probe --label X,Y,W,H [--keys N] [--warm-up N] [--gap MS]
-//                        [--settle MS] [--name TITLE] [--verbose] -- PROGRAM [ARGS...]
+//                        [--settle MS] [--name TITLE] [--strict] [--verbose] -- PROGRAM [ARGS...]
 //
 // --label is the label's rectangle in the coordinates of the window's X
 // window (clipped to it); --name waits for the top-level window with that
 // title; --verbose writes every damage report, with its time, to standard
-// error. Exits 1 when a key got no report on the label within the timeout
-// ("missed=") or its reported repaint left the label's pixels as they were
-// ("unchanged="), 2 on a usage or setup error.
+// error. Exits 1 when a key got no new label within the timeout ("missed=")
+// or, with --strict, when the label changed again after the timed report
+// ("partial="); 2 on a usage or setup error.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -40,6 +44,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "x_program.h"
@@ -112,13 +117,6 @@ class KeySequence {
   int count_ = 0;
 };
 
-struct KeyTiming {
-  std::optional<double> firstMs;
-  std::optional<double> labelMs;
-  int rectangles = 0;
-  bool labelChanged = false;
-};
-
 // The pixels of a rectangle of a window, as the server holds them.
 class Pixels {
  public:
@@ -135,15 +133,25 @@ class Pixels {
   std::vector<char> bytes_;
 };
 
+struct KeyTiming {
+  std::optional<double> firstMs;
+  std::optional<double> labelMs;
+  int rectangles = 0;
+  // Reports on the label before the timed one that left it as it was.
+  int early = 0;
+  // The label as the timed report showed it.
+  std::optional<Pixels> shown;
+};
+
 class KeystrokeTimer {
  public:
   KeystrokeTimer(Display* display, Window window, int damageEvent, Rectangle label, bool verbose)
       : display_(display), window_(window), damageEvent_(damageEvent), label_(label), verbose_(verbose) {}
 
-  // Presses and releases `key` and waits for the label's repaint. The
-  // label's pixels are read before the key and once its repaint has been
-  // reported: `labelChanged` says that the reported repaint showed a new
-  // label, not the old one drawn again or a part of the window around it.
+  // Presses and releases `key` and waits for the label's repaint: the
+  // first report on the label's rectangle after which its pixels differ
+  // from those before the key. A report there that leaves them as they were
+  // (the old label drawn again, or the window around it) does not count.
   KeyTiming press(KeySym key) {
     const KeyCode code = XKeysymToKeycode(display_, key);
     KeyTiming timing;
@@ -172,10 +180,21 @@ class KeystrokeTimer {
                      damage.area.height);
       }
       if (!timing.firstMs) timing.firstMs = at;
-      if (intersects(label_, damage.area)) timing.labelMs = at;
+      if (!intersects(label_, damage.area)) continue;
+      Pixels shown(display_, window_, label_);
+      if (shown == before) {
+        ++timing.early;
+        continue;
+      }
+      timing.labelMs = at;
+      timing.shown = std::move(shown);
     }
-    if (timing.labelMs) timing.labelChanged = !(Pixels(display_, window_, label_) == before);
     return timing;
+  }
+
+  // Whether the label still looks as the timed report showed it.
+  bool stayed(const KeyTiming& timing) const {
+    return timing.shown && *timing.shown == Pixels(display_, window_, label_);
   }
 
   // Lets the program sit still for `ms`, reading and dropping what the
@@ -215,7 +234,7 @@ const char* keyName(KeySym key) { return key == XK_BackSpace ? "BackSpace" : XKe
 int usage() {
   std::fprintf(stderr,
                "usage: keystroke_probe --label X,Y,W,H [--keys N] [--warm-up N] [--gap MS] [--settle MS]"
-               " [--name TITLE] [--verbose] -- PROGRAM [ARGS...]\n");
+               " [--name TITLE] [--strict] [--verbose] -- PROGRAM [ARGS...]\n");
   return 2;
 }
 
@@ -229,6 +248,7 @@ int main(int argc, char** argv) {
   long settleMs = 500;
   std::optional<std::string> wantedName;
   bool verbose = false;
+  bool strict = false;
   int first = 1;
   for (; first < argc; ++first) {
     const std::string_view arg = argv[first];
@@ -236,8 +256,8 @@ int main(int argc, char** argv) {
       ++first;
       break;
     }
-    if (arg == "--verbose") {
-      verbose = true;
+    if (arg == "--verbose" || arg == "--strict") {
+      (arg == "--verbose" ? verbose : strict) = true;
       continue;
     }
     if (first + 1 >= argc) return usage();
@@ -300,27 +320,28 @@ int main(int argc, char** argv) {
 
   KeySequence sequence;
   long missed = 0;
-  long unchanged = 0;
+  long partial = 0;
   for (long i = 0; i < warmUp + keys; ++i) {
     const KeySym key = sequence.next();
     if (verbose) std::fprintf(stderr, "key %s, text %s\n", keyName(key), sequence.text().c_str());
     const KeyTiming timing = timer.press(key);
+    timer.pause(static_cast<double>(gapMs));
+    const bool whole = timer.stayed(timing);
     if (i >= warmUp) {
       std::printf("key=%s text=%s", keyName(key), sequence.text().c_str());
       printMs("label_ms", timing.labelMs);
       printMs("first_ms", timing.firstMs);
-      std::printf(" rects=%d changed=%d\n", timing.rectangles, timing.labelChanged ? 1 : 0);
+      std::printf(" rects=%d early=%d whole=%d\n", timing.rectangles, timing.early, whole ? 1 : 0);
       if (!timing.labelMs) ++missed;
-      if (timing.labelMs && !timing.labelChanged) ++unchanged;
+      if (timing.labelMs && !whole) ++partial;
     } else if (!timing.labelMs) {
       std::fprintf(stderr, "keystroke_probe: warm-up key %s drew nothing on the label\n", keyName(key));
     }
-    timer.pause(static_cast<double>(gapMs));
   }
   XDamageDestroy(display, damage);
 
   const std::string status = program.close();
-  std::printf("keys=%ld missed=%ld unchanged=%ld status=%s\n", keys, missed, unchanged, status.c_str());
+  std::printf("keys=%ld missed=%ld partial=%ld status=%s\n", keys, missed, partial, status.c_str());
   XCloseDisplay(display);
-  return missed == 0 && unchanged == 0 ? 0 : 1;
+  return missed == 0 && (!strict || partial == 0) ? 0 : 1;
 }

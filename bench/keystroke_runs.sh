@@ -8,14 +8,16 @@
 # `block` (keys per start of a program) and `platform` (the plain program's
 # column heading), and define type_block NAME PROGRAM, which starts the
 # program once, times `block` keys in it with bench/keystroke_probe and
-# writes the probe's output to standard output. With KEYSTROKE_TRACES=DIR
-# the timed keys' lines of each program are left in DIR/NAME.keys.
+# writes the probe's output to standard output; `probe_flags` holds the
+# flags that both scripts give the probe. With KEYSTROKE_TRACES=DIR the timed
+# keys' lines of each program are left in DIR/NAME.keys; KEYSTROKE_STRICT=1
+# fails a run in which the label changed again after a timed report.
 
 # The label's rectangle in the main window's X window: on both platforms
 # that window is the client area, and the label stands at (32, 40) under
 # the edit, which ends at y = 30. The height stops short of the memo.
-# shellcheck disable=SC2034  # read by the sourcing script
-label_rectangle=32,40,300,16
+probe_flags=(--label "32,40,300,16")
+if [ "${KEYSTROKE_STRICT:-0}" = 1 ]; then probe_flags+=(--strict); fi
 
 # The keystrokes: blocks alternated between the programs, and who goes first
 # swapped every round, so that a drift of the machine's speed falls on both
@@ -30,7 +32,7 @@ alternate_blocks() {
       if ! type_block "${names[$i]}" "${programs[$i]}" >"$work/block.out" 2>>"$work/${names[$i]}.stderr"; then
         echo "keystroke benchmark: a block of keys in ${programs[$i]} failed:" >&2
         grep -v '^key=' "$work/block.out" >&2 || true
-        grep -E 'label_ms=none|changed=0' "$work/block.out" | head -n 5 >&2 || true
+        grep -E 'label_ms=none|whole=0' "$work/block.out" | head -n 5 >&2 || true
         tail -n 20 "$work/${names[$i]}.stderr" >&2
         exit 1
       fi
@@ -83,8 +85,9 @@ report() {
   row "key to first damage, median (ms)" first_ms middle "" ""
   local name
   for name in "${names[@]}"; do
-    printf '%s: %s keys timed, %s repaints showing a new label; exit statuses: %s\n' "$name" \
-      "$(key_field "$name" label_ms | wc -l)" "$(key_field "$name" changed | grep -c '^1$')" \
+    printf '%s: %s keys timed, %s with the label as it stayed at the timed report, %s earlier reports on the label that left it as it was; exit statuses: %s\n' \
+      "$name" "$(key_field "$name" label_ms | wc -l)" "$(key_field "$name" whole | grep -c '^1$')" \
+      "$(key_field "$name" early | awk '{ n += $1 } END { print n + 0 }')" \
       "$(sort "$work/$name.statuses" | uniq -c | awk '{ printf "%s%s x%s", (NR > 1 ? ", " : ""), $2, $1 }')"
   done
 }

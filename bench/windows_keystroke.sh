@@ -60,7 +60,7 @@ source "$session/session.env"
 source bench/keystroke_runs.sh
 
 type_block() { # NAME PROGRAM
-  "$probe" --label "$label_rectangle" --keys "$block" --name "$caption" -- \
+  "$probe" "${probe_flags[@]}" --keys "$block" --name "$caption" -- \
     env LANG="$SESSION_LOCALE" LC_ALL="$SESSION_LOCALE" "$SESSION_WINE" "$2"
 }
 
