@@ -2,23 +2,22 @@
 // Starts a program under the X server named by DISPLAY, waits for its main
 // window, and times keystrokes: each key goes in through XTEST
 // (XTestFakeKeyEvent and XFlush, the time taken just before), and the time
-// runs until the X Damage extension first reports drawing on the window
-// that touches the label's rectangle and has left new pixels there, that is
-// until the repaint that shows the new label has reached the screen. The
-// first report anywhere on the window (usually the edit's echo of the key)
-// is printed beside it.
+// runs until the X Damage extension reports the drawing on the window,
+// touching the label's rectangle, after which the label looks as it stays:
+// the repaint that shows the new label has reached the screen. Printed
+// beside it: the first report that changed the label, and the first report
+// of any drawing on the window (usually the edit's echo of the key).
 //
 // The keys keep the edit an everyday amount: the first key replaces the
 // selected text with "1", then rounds of four digits and four BackSpaces
 // follow, so the text runs from "1" to five digits and back, and every key
 // changes the label. The label's pixels are read before the key, at each
-// report that touches it, and once the program has sat still after the
-// key: "early=" counts the reports that left the label as it was before
-// the timed one, and "whole=1" says that the timed report showed the label
-// as it then stayed, not a part of its repaint. Prints one line per timed
-// key and a summary:
+// report that touches it, and at the end, --gap milliseconds after its first
+// change, when the next key follows; "early=" counts the reports on the
+// label before its first change, "label_reports=" those from then on.
+// Prints one line per timed key and a summary:
 //
-//   key=3 text=123 label_ms=1.52 first_ms=1.40 rects=2 early=0 whole=1
+//   key=3 text=123 label_ms=1.52 label_changed_ms=1.52 first_ms=1.40 rects=2 early=0 label_reports=1
 //   keys=100 missed=0 partial=0 status=0
 //
 // Usage: keystroke_probe --label X,Y,W,H [--keys N] [--warm-up N] [--gap MS]
@@ -28,8 +27,8 @@
 // window (clipped to it); --name waits for the top-level window with that
 // title; --verbose writes every damage report, with its time, to standard
 // error. Exits 1 when a key got no new label within the timeout ("missed=")
-// or, with --strict, when the label changed again after the timed report
-// ("partial="); 2 on a usage or setup error.
+// or, with --strict, when no report showed the label as it was at the end
+// ("partial=", label_ms=none); 2 on a usage or setup error.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -134,13 +133,18 @@ class Pixels {
 };
 
 struct KeyTiming {
+  // The first report of any drawing on the window.
   std::optional<double> firstMs;
+  // The first report on the label's rectangle after which its pixels
+  // differ from those before the key.
+  std::optional<double> labelChangedMs;
+  // The first report after which the label looks as it stays.
   std::optional<double> labelMs;
   int rectangles = 0;
-  // Reports on the label before the timed one that left it as it was.
+  // Reports on the label before the first change that left it as it was.
   int early = 0;
-  // The label as the timed report showed it.
-  std::optional<Pixels> shown;
+  // Reports on the label from its first change on.
+  int labelReports = 0;
 };
 
 class KeystrokeTimer {
@@ -148,20 +152,31 @@ class KeystrokeTimer {
   KeystrokeTimer(Display* display, Window window, int damageEvent, Rectangle label, bool verbose)
       : display_(display), window_(window), damageEvent_(damageEvent), label_(label), verbose_(verbose) {}
 
-  // Presses and releases `key` and waits for the label's repaint: the
-  // first report on the label's rectangle after which its pixels differ
-  // from those before the key. A report there that leaves them as they were
-  // (the old label drawn again, or the window around it) does not count.
-  KeyTiming press(KeySym key) {
+  // Presses and releases `key` and follows the label's repaint until
+  // `quietMs` after its first change: the time taken is that of the report
+  // after which the label looks as it does at the end. A repaint may reach
+  // the window in more than one image (Wine sends the new label's text
+  // first and the rest of the window's repaint, with the label again,
+  // after it); a report there that leaves the label as it was (the old
+  // label drawn again, or the window around it) does not count.
+  KeyTiming press(KeySym key, double quietMs) {
     const KeyCode code = XKeysymToKeycode(display_, key);
     KeyTiming timing;
+    // What the server reported before the key belongs to no key.
+    XSync(display_, False);
+    while (XPending(display_) > 0) {
+      XEvent event;
+      XNextEvent(display_, &event);
+    }
     const Pixels before(display_, window_, label_);
+    std::vector<std::pair<double, Pixels>> shown;
     const double start = bench::nowMs();
     XTestFakeKeyEvent(display_, code, True, CurrentTime);
     XTestFakeKeyEvent(display_, code, False, CurrentTime);
     XFlush(display_);
-    while (!timing.labelMs) {
-      const double left = kKeyTimeoutMs - (bench::nowMs() - start);
+    for (;;) {
+      const double end = timing.labelChangedMs ? *timing.labelChangedMs + quietMs : kKeyTimeoutMs;
+      const double left = end - (bench::nowMs() - start);
       if (left <= 0) break;
       if (XPending(display_) == 0) {
         pollfd fd{ConnectionNumber(display_), POLLIN, 0};
@@ -181,36 +196,23 @@ class KeystrokeTimer {
       }
       if (!timing.firstMs) timing.firstMs = at;
       if (!intersects(label_, damage.area)) continue;
-      Pixels shown(display_, window_, label_);
-      if (shown == before) {
+      Pixels now(display_, window_, label_);
+      if (!timing.labelChangedMs && now == before) {
         ++timing.early;
         continue;
       }
-      timing.labelMs = at;
-      timing.shown = std::move(shown);
+      if (!timing.labelChangedMs) timing.labelChangedMs = at;
+      ++timing.labelReports;
+      shown.emplace_back(at, std::move(now));
+    }
+    const Pixels settled(display_, window_, label_);
+    for (const auto& [at, pixels] : shown) {
+      if (pixels == settled) {
+        timing.labelMs = at;
+        break;
+      }
     }
     return timing;
-  }
-
-  // Whether the label still looks as the timed report showed it.
-  bool stayed(const KeyTiming& timing) const {
-    return timing.shown && *timing.shown == Pixels(display_, window_, label_);
-  }
-
-  // Lets the program sit still for `ms`, reading and dropping what the
-  // server reports meanwhile (the rest of a repaint, a blinking cursor).
-  void pause(double ms) {
-    const double until = bench::nowMs() + ms;
-    for (;;) {
-      while (XPending(display_) > 0) {
-        XEvent event;
-        XNextEvent(display_, &event);
-      }
-      const double left = until - bench::nowMs();
-      if (left <= 0) return;
-      pollfd fd{ConnectionNumber(display_), POLLIN, 0};
-      poll(&fd, 1, static_cast<int>(left) + 1);
-    }
   }
 
  private:
@@ -316,7 +318,7 @@ int main(int argc, char** argv) {
   XSetInputFocus(display, window, RevertToParent, CurrentTime);
   XFlush(display);
   KeystrokeTimer timer(display, window, damageEvent, *label, verbose);
-  timer.pause(static_cast<double>(settleMs));
+  bench::sleepMs(settleMs);
 
   KeySequence sequence;
   long missed = 0;
@@ -324,17 +326,16 @@ int main(int argc, char** argv) {
   for (long i = 0; i < warmUp + keys; ++i) {
     const KeySym key = sequence.next();
     if (verbose) std::fprintf(stderr, "key %s, text %s\n", keyName(key), sequence.text().c_str());
-    const KeyTiming timing = timer.press(key);
-    timer.pause(static_cast<double>(gapMs));
-    const bool whole = timer.stayed(timing);
+    const KeyTiming timing = timer.press(key, static_cast<double>(gapMs));
     if (i >= warmUp) {
       std::printf("key=%s text=%s", keyName(key), sequence.text().c_str());
       printMs("label_ms", timing.labelMs);
+      printMs("label_changed_ms", timing.labelChangedMs);
       printMs("first_ms", timing.firstMs);
-      std::printf(" rects=%d early=%d whole=%d\n", timing.rectangles, timing.early, whole ? 1 : 0);
-      if (!timing.labelMs) ++missed;
-      if (timing.labelMs && !whole) ++partial;
-    } else if (!timing.labelMs) {
+      std::printf(" rects=%d early=%d label_reports=%d\n", timing.rectangles, timing.early, timing.labelReports);
+      if (!timing.labelChangedMs) ++missed;
+      if (timing.labelChangedMs && !timing.labelMs) ++partial;
+    } else if (!timing.labelChangedMs) {
       std::fprintf(stderr, "keystroke_probe: warm-up key %s drew nothing on the label\n", keyName(key));
     }
   }

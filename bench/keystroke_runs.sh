@@ -11,7 +11,7 @@
 # writes the probe's output to standard output; `probe_flags` holds the
 # flags that both scripts give the probe. With KEYSTROKE_TRACES=DIR the timed
 # keys' lines of each program are left in DIR/NAME.keys; KEYSTROKE_STRICT=1
-# fails a run in which the label changed again after a timed report.
+# fails a run in which a key's label changed again after the quiet time.
 
 # The label's rectangle in the main window's X window: on both platforms
 # that window is the client area, and the label stands at (32, 40) under
@@ -32,7 +32,7 @@ alternate_blocks() {
       if ! type_block "${names[$i]}" "${programs[$i]}" >"$work/block.out" 2>>"$work/${names[$i]}.stderr"; then
         echo "keystroke benchmark: a block of keys in ${programs[$i]} failed:" >&2
         grep -v '^key=' "$work/block.out" >&2 || true
-        grep -E 'label_ms=none|whole=0' "$work/block.out" | head -n 5 >&2 || true
+        grep -E 'label_ms=none' "$work/block.out" | head -n 5 >&2 || true
         tail -n 20 "$work/${names[$i]}.stderr" >&2
         exit 1
       fi
@@ -69,8 +69,8 @@ report() {
   # row WHAT FIELD STATISTIC RATIO-LIMIT ABSOLUTE-LIMIT
   row() {
     local p o=-
-    p=$(key_field plain "$2" | $3)
-    [ "$have_ours" = 1 ] && o=$(key_field "$ours_name" "$2" | $3)
+    p=$(key_field plain "$2" | grep -v '^none$' | $3)
+    [ "$have_ours" = 1 ] && o=$(key_field "$ours_name" "$2" | grep -v '^none$' | $3)
     awk -v w="$1" -v o="$o" -v p="$p" -v rl="$4" -v al="$5" 'BEGIN {
       if (o == "-") { printf "%-38s %10s %10.2f\n", w, "-", p; exit }
       r = o / p
@@ -82,11 +82,12 @@ report() {
   row "key to label repaint, median (ms)" label_ms middle 1.1 ""
   row "key to label repaint, 99th pct (ms)" label_ms "quantile 0.99" "" 16.7
   row "key to label repaint, maximum (ms)" label_ms "quantile 1" "" ""
+  row "key to first label change, median (ms)" label_changed_ms middle "" ""
   row "key to first damage, median (ms)" first_ms middle "" ""
   local name
   for name in "${names[@]}"; do
-    printf '%s: %s keys timed, %s with the label as it stayed at the timed report, %s earlier reports on the label that left it as it was; exit statuses: %s\n' \
-      "$name" "$(key_field "$name" label_ms | wc -l)" "$(key_field "$name" whole | grep -c '^1$')" \
+    printf '%s: %s keys timed, %s of them with the label drawn in more than one image, %s reports on the label before it changed; exit statuses: %s\n' \
+      "$name" "$(key_field "$name" label_ms | grep -vc none)" "$(key_field "$name" label_reports | awk '$1 > 1 { n++ } END { print n + 0 }')" \
       "$(key_field "$name" early | awk '{ n += $1 } END { print n + 0 }')" \
       "$(sort "$work/$name.statuses" | uniq -c | awk '{ printf "%s%s x%s", (NR > 1 ? ", " : ""), $2, $1 }')"
   done
