@@ -14,15 +14,8 @@
 // passes over the program's other windows, such as a one-pixel application
 // window that a Windows program under Wine maps before its main window.
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
+#include <sys/types.h>
 
 #include <charconv>
 #include <cstdio>
@@ -33,10 +26,9 @@
 #include <optional>
 #include <string>
 
-namespace {
+#include "x_program.h"
 
-constexpr int kMapTimeoutMs = 30000;
-constexpr int kCloseTimeoutMs = 5000;
+namespace {
 
 // A decimal integer at the start of `text` (after blanks), or 0.
 long long integerAt(const char* text) {
@@ -44,18 +36,6 @@ long long integerAt(const char* text) {
   long long value = 0;
   std::from_chars(text, text + std::strlen(text), value);
   return value;
-}
-
-double nowMs() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-void sleepMs(long ms) {
-  timespec t{ms / 1000, (ms % 1000) * 1000000L};
-  while (nanosleep(&t, &t) != 0) {
-  }
 }
 
 // Processor time of all the process's threads in milliseconds, from the
@@ -104,30 +84,6 @@ long statusKb(pid_t pid, const char* key) {
   return -1;
 }
 
-std::optional<long> windowPid(Display* display, Window window, Atom netWmPid) {
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  std::optional<long> pid;
-  if (XGetWindowProperty(display, window, netWmPid, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
-          Success &&
-      data != nullptr && format == 32 && count == 1) {
-    pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
-  }
-  if (data != nullptr) XFree(data);
-  return pid;
-}
-
-std::string windowName(Display* display, Window window) {
-  char* name = nullptr;
-  std::string result;
-  if (XFetchName(display, window, &name) != 0 && name != nullptr) result = name;
-  if (name != nullptr) XFree(name);
-  return result;
-}
-
 int usage() {
   std::fprintf(stderr,
                "usage: map_probe [--idle SECONDS] [--settle MILLISECONDS] [--name TITLE] -- PROGRAM [ARGS...]\n");
@@ -164,98 +120,29 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "map_probe: cannot open the display\n");
     return 2;
   }
-  fcntl(ConnectionNumber(display), F_SETFD, FD_CLOEXEC);
-  const Window root = DefaultRootWindow(display);
-  XSelectInput(display, root, SubstructureNotifyMask);
-  const Atom netWmPid = XInternAtom(display, "_NET_WM_PID", False);
-  const Atom wmProtocols = XInternAtom(display, "WM_PROTOCOLS", False);
-  const Atom wmDeleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
-  XSync(display, False);
-
-  const double start = nowMs();
-  const pid_t pid = fork();
-  if (pid < 0) {
-    std::perror("map_probe: fork");
-    return 2;
-  }
-  if (pid == 0) {
-    execvp(argv[first], argv + first);
-    std::perror("map_probe: exec");
-    _exit(127);
-  }
-
-  // Wait for the first top-level window of this process to be mapped.
-  Window window = None;
-  double mapped = 0;
-  while (window == None) {
-    while (window == None && XPending(display) > 0) {
-      XEvent event;
-      XNextEvent(display, &event);
-      if (event.type != MapNotify || event.xmap.event != root || event.xmap.override_redirect) continue;
-      const auto owner = windowPid(display, event.xmap.window, netWmPid);
-      if (owner && *owner != pid) continue;
-      if (wantedName && windowName(display, event.xmap.window) != *wantedName) continue;
-      window = event.xmap.window;
-      mapped = nowMs();
-    }
-    if (window != None) break;
-    const int left = kMapTimeoutMs - static_cast<int>(nowMs() - start);
-    int status = 0;
-    if (left <= 0 || waitpid(pid, &status, WNOHANG) == pid) {
-      std::fprintf(stderr, "map_probe: %s showed no window\n", argv[first]);
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      return 1;
-    }
-    pollfd fd{ConnectionNumber(display), POLLIN, 0};
-    poll(&fd, 1, left < 100 ? left : 100);
-  }
+  bench::StartedProgram program(display, argv + first, wantedName);
+  if (!program.waitForWindow()) return 1;
+  const pid_t pid = program.pid();
   const double startCpu = cpuMs(pid).value_or(-1);
 
-  sleepMs(settleMs);
+  bench::sleepMs(settleMs);
   double idleCpu = 0;
   long long idleWakeups = 0;
   if (idleSeconds > 0) {
     const double before = cpuMs(pid).value_or(0);
     const long long wokenBefore = wakeups(pid);
-    sleepMs(idleSeconds * 1000);
+    bench::sleepMs(idleSeconds * 1000);
     idleCpu = cpuMs(pid).value_or(0) - before;
     idleWakeups = wakeups(pid) - wokenBefore;
   }
   const long hwmKb = statusKb(pid, "VmHWM:");
-
-  XEvent close{};
-  close.xclient.type = ClientMessage;
-  close.xclient.window = window;
-  close.xclient.message_type = wmProtocols;
-  close.xclient.format = 32;
-  close.xclient.data.l[0] = static_cast<long>(wmDeleteWindow);
-  close.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display, window, False, NoEventMask, &close);
-  XFlush(display);
-
-  int status = 0;
-  rusage usageOfChild{};
-  pid_t ended = 0;
-  for (int waited = 0; waited < kCloseTimeoutMs && ended == 0; waited += 10) {
-    ended = wait4(pid, &status, WNOHANG, &usageOfChild);
-    if (ended == 0) sleepMs(10);
-  }
-  std::string statusText;
-  if (ended != pid) {
-    kill(pid, SIGKILL);
-    wait4(pid, &status, 0, &usageOfChild);
-    statusText = "killed";
-  } else if (WIFEXITED(status)) {
-    statusText = std::to_string(WEXITSTATUS(status));
-  } else {
-    statusText = "signal" + std::to_string(WTERMSIG(status));
-  }
+  const std::string statusText = program.close();
 
   std::printf(
       "map_ms=%.2f hwm_kb=%ld maxrss_kb=%ld start_cpu_ms=%.1f idle_s=%ld idle_cpu_ms=%.2f idle_wakeups=%lld "
       "status=%s\n",
-      mapped - start, hwmKb, usageOfChild.ru_maxrss, startCpu, idleSeconds, idleCpu, idleWakeups, statusText.c_str());
+      program.mappedMs() - program.startedMs(), hwmKb, program.usage().ru_maxrss, startCpu, idleSeconds, idleCpu,
+      idleWakeups, statusText.c_str());
   XCloseDisplay(display);
   return 0;
 }

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The yardstick for the Windows program's start-up: a plain Win32 program
-// that builds the same window as kmw417.exe (the same six standard controls
-// with the same texts and geometry, in the system's message font) directly
-// in WinMain, with no toolkit and no logic behind it. Closing it ends it
-// with status 0.
+// The yardstick for the Windows program's start-up and keystrokes: a plain
+// Win32 program that builds the same window as kmw417.exe (the same six
+// standard controls with the same texts and geometry, in the system's
+// message font) directly in WinMain, with no toolkit. Its one piece of logic
+// is the keystroke's: on each change of the edit it reads the text with
+// std::from_chars, divides by 0.666 and writes the quotient with
+// std::to_chars into the label, which fits itself to the text as
+// kmw417.exe's does. Closing it ends it with status 0.
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -12,6 +15,9 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+
+#include <array>
+#include <charconv>
 
 namespace {
 
@@ -42,8 +48,50 @@ constexpr ControlSpec kControls[] = {
     {L"Button", L"Demo Two Strings", kChild | WS_TABSTOP | BS_PUSHBUTTON, 0, {216, 72, 118, 25}},
 };
 
+// The label sizes itself to its text, as the program's label does.
+SIZE textSize(HWND control, HFONT font, const wchar_t* text) {
+  SIZE size{};
+  HDC dc = GetDC(control);
+  HGDIOBJ old = SelectObject(dc, font);
+  GetTextExtentPoint32W(dc, text, lstrlenW(text), &size);
+  SelectObject(dc, old);
+  ReleaseDC(control, dc);
+  return size;
+}
+
+struct Controls {
+  HWND edit = nullptr;
+  HWND label = nullptr;
+  HFONT font = nullptr;
+};
+
+// The edit's text divided by 0.666, in the label.
+void showQuotient(const Controls& controls) {
+  std::array<char, 64> text{};
+  const int length = GetWindowTextA(controls.edit, text.data(), static_cast<int>(text.size()));
+  double amount = 0;
+  std::from_chars(text.data(), text.data() + length, amount);
+  std::array<wchar_t, 32> quotient{};
+  std::array<char, 32> digits{};
+  const auto written = std::to_chars(digits.data(), digits.data() + digits.size() - 1, amount / 0.666);
+  for (const char* at = digits.data(); at != written.ptr; ++at) {
+    quotient[static_cast<std::size_t>(at - digits.data())] = static_cast<wchar_t>(*at);
+  }
+  SetWindowTextW(controls.label, quotient.data());
+  const SIZE size = textSize(controls.label, controls.font, quotient.data());
+  SetWindowPos(controls.label, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_COMMAND: {
+      const auto* controls = reinterpret_cast<const Controls*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+      if (controls != nullptr && HIWORD(wParam) == EN_CHANGE && reinterpret_cast<HWND>(lParam) == controls->edit) {
+        showQuotient(*controls);
+        return 0;
+      }
+      return DefWindowProcW(window, message, wParam, lParam);
+    }
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;
@@ -57,17 +105,6 @@ HFONT messageFont() {
   metrics.cbSize = sizeof metrics;
   if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0) == 0) return nullptr;
   return CreateFontIndirectW(&metrics.lfMessageFont);
-}
-
-// The label sizes itself to its text, as the program's label does.
-SIZE textSize(HWND control, HFONT font, const wchar_t* text) {
-  SIZE size{};
-  HDC dc = GetDC(control);
-  HGDIOBJ old = SelectObject(dc, font);
-  GetTextExtentPoint32W(dc, text, lstrlenW(text), &size);
-  SelectObject(dc, old);
-  ReleaseDC(control, dc);
-  return size;
 }
 
 }  // namespace
@@ -91,8 +128,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
                       frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
   if (window == nullptr) return 1;
 
-  HFONT font = messageFont();
-  HWND edit = nullptr;
+  Controls controls;
+  controls.font = messageFont();
+  HFONT font = controls.font;
   for (const ControlSpec& entry : kControls) {
     HWND control =
         CreateWindowExW(entry.exStyle, entry.className, entry.text, entry.style, entry.bounds.left, entry.bounds.top,
@@ -103,13 +141,18 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
       const SIZE size = textSize(control, font, entry.text);
       SetWindowPos(control, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    if (edit == nullptr) edit = control;
+    if (controls.edit == nullptr) {
+      controls.edit = control;
+    } else if (controls.label == nullptr) {
+      controls.label = control;
+    }
   }
+  SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&controls));
 
   ShowWindow(window, showCommand == SW_SHOWDEFAULT ? SW_SHOWNORMAL : showCommand);
   UpdateWindow(window);
-  SetFocus(edit);
-  SendMessageW(edit, EM_SETSEL, 0, -1);
+  SetFocus(controls.edit);
+  SendMessageW(controls.edit, EM_SETSEL, 0, -1);
 
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {

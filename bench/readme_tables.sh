@@ -68,4 +68,25 @@ startup {
   rest = field[5]; for (i = 6; i <= n; ++i) rest = rest " " field[i]
   printf "| %s | %s | %s | %s | %s | %s |\n", what, field[1], field[2], field[3], limit(field[4]), verdict(rest)
 }
+
+# The keystroke tables, one for each platform.
+/^Keystroke to repaint under/ { keystroke = 1; notes = 0; print ""; print; next }
+keystroke && /^what / {
+  print ""
+  printf "| What | kmw417 | %s | Ratio | Target | Met |\n", ($0 ~ /plain Qt/ ? "Plain Qt program" : "Plain Win32 program")
+  print "|---|---|---|---|---|---|"
+  next
+}
+keystroke && /^$/ { keystroke = 0; next }
+keystroke && /keys timed/ { if (!notes++) print ""; print; next }
+keystroke {
+  what = trim(substr($0, 1, 38))
+  n = split(substr($0, 39), field, " ")
+  if (field[1] == "-") { printf "| %s | | %s | | | |\n", what, field[2]; next }
+  if (field[4] == "(for") { printf "| %s | %s | %s | %s | (for comparison) | |\n", what, field[1], field[2], field[3]; next }
+  rest = field[5]; for (i = 6; i <= n; ++i) rest = rest " " field[i]
+  target = field[4]
+  if (target ~ /^<[0-9]/) target = "< " substr(target, 2) " ms"
+  printf "| %s | %s | %s | %s | %s | %s |\n", what, field[1], field[2], field[3], limit(target), verdict(rest)
+}
 ' "$1"

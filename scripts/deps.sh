@@ -14,7 +14,7 @@ run_pkgs=(
 )
 test_pkgs=(
   clang libclang-rt-14-dev clang-format clang-tidy
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev libxdamage-dev
   qt6-qpa-plugins
   appstream desktop-file-utils dpkg-dev file lintian man-db ccache
   g++-mingw-w64-x86-64 wine64 locales
