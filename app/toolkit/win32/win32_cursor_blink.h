@@ -43,9 +43,8 @@ class CursorBlink {
   void addEdit(HWND edit);
   void removeEdit(HWND edit);
   // Called first by the edit's subclass procedure with each of its
-  // messages: the result when the message was handed on to the edit's own
-  // `editProcedure` here.
-  std::optional<LRESULT> editMessage(WNDPROC editProcedure, HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
+  // messages: the result when the message was handed on to the edit here.
+  std::optional<LRESULT> editMessage(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
 
  private:
   void restart();
