@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "win32_accessibility.h"
 
-#include <commctrl.h>
 // The interface ids of oleacc.h are defined here, once: MinGW's import
 // library for oleacc.dll names IID_IAccessible as an import stub, whose
 // bytes are no interface id.
@@ -223,43 +222,22 @@ LONG roleOf(HWND control) {
   return 0;
 }
 
-constexpr UINT_PTR kSubclassId = 1;
-// Where ServeAccessibleTexts finds the control's object again.
+// Where ServeAccessibleObject and AccessibleObjectMessage find the
+// control's object again.
 constexpr const wchar_t* kObjectProperty = L"KMW417.AccessibleObject";
 
-LRESULT CALLBACK accessibleObjectProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR /*id*/,
-                                           DWORD_PTR data) {
-  auto* object = reinterpret_cast<ControlAccessible*>(data);
-  switch (message) {
-    case WM_GETOBJECT:
-      // The object id is a 32-bit value, whatever the width of lParam.
-      if (static_cast<LONG>(static_cast<DWORD>(lParam)) == OBJID_CLIENT && object->connect()) {
-        return LresultFromObject(IID_IAccessible, wParam, static_cast<IAccessible*>(object));
-      }
-      break;
-    case WM_NCDESTROY:
-      RemoveWindowSubclass(window, accessibleObjectProcedure, kSubclassId);
-      RemovePropW(window, kObjectProperty);
-      object->disconnect();
-      object->Release();
-      break;
-    default:
-      break;
-  }
-  return DefSubclassProc(window, message, wParam, lParam);
+ControlAccessible* objectOf(HWND control) {
+  return static_cast<ControlAccessible*>(GetPropW(control, kObjectProperty));
 }
 
 }  // namespace
 
 void ServeAccessibleObject(HWND control, const std::wstring& name, const std::wstring& description) {
   if (control == nullptr) return;
-  auto* object = static_cast<ControlAccessible*>(GetPropW(control, kObjectProperty));
+  auto* object = objectOf(control);
   if (object == nullptr) {
     object = new ControlAccessible(control, roleOf(control));
-    if (SetWindowSubclass(control, accessibleObjectProcedure, kSubclassId, reinterpret_cast<DWORD_PTR>(object)) ==
-            FALSE ||
-        SetPropW(control, kObjectProperty, object) == FALSE) {
-      RemoveWindowSubclass(control, accessibleObjectProcedure, kSubclassId);
+    if (SetPropW(control, kObjectProperty, object) == FALSE) {
       object->Release();
       return;
     }
@@ -268,6 +246,28 @@ void ServeAccessibleObject(HWND control, const std::wstring& name, const std::ws
   // Tells a screen reader that is already watching the control.
   if (changed.name) NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, control, OBJID_CLIENT, CHILDID_SELF);
   if (changed.description) NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, control, OBJID_CLIENT, CHILDID_SELF);
+}
+
+std::optional<LRESULT> AccessibleObjectMessage(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+  // The property only for the two messages that need it: Wine fetches a
+  // window property from its server, a round trip each time.
+  switch (message) {
+    case WM_GETOBJECT: {
+      // The object id is a 32-bit value, whatever the width of lParam.
+      if (static_cast<LONG>(static_cast<DWORD>(lParam)) != OBJID_CLIENT) return std::nullopt;
+      ControlAccessible* object = objectOf(control);
+      if (object == nullptr || !object->connect()) return std::nullopt;
+      return LresultFromObject(IID_IAccessible, wParam, static_cast<IAccessible*>(object));
+    }
+    case WM_NCDESTROY:
+      if (auto* object = static_cast<ControlAccessible*>(RemovePropW(control, kObjectProperty))) {
+        object->disconnect();
+        object->Release();
+      }
+      return std::nullopt;
+    default:
+      return std::nullopt;
+  }
 }
 
 }  // namespace toolkit::win32

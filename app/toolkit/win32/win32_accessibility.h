@@ -13,6 +13,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 namespace toolkit::win32 {
@@ -21,8 +22,15 @@ namespace toolkit::win32 {
 // description a screen reader reads; an empty text leaves the system's own
 // (a label's or a button's text is its name). Its role follows from its
 // class and style, as the system's standard object decides it on Windows.
-// From the first call on, the control answers WM_GETOBJECT itself, until
-// it is destroyed.
+// From the first call on, the control's window procedure answers
+// WM_GETOBJECT with it through AccessibleObjectMessage, until the control
+// is destroyed.
 void ServeAccessibleObject(HWND control, const std::wstring& name, const std::wstring& description);
+
+// Called by the window procedure of a control with each of its messages:
+// the answer to a screen reader's request for the object served, and on
+// WM_NCDESTROY the object let go; nothing where the message goes on to
+// the control's class.
+std::optional<LRESULT> AccessibleObjectMessage(HWND control, UINT message, WPARAM wParam, LPARAM lParam);
 
 }  // namespace toolkit::win32

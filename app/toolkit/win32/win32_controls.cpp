@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "win32_controls.h"
 
-#include <commctrl.h>
-
 #include <optional>
 
 #include "win32_accessibility.h"
@@ -20,8 +18,6 @@ namespace {
 // The edit's height follows its font: the text height, the border and a
 // small margin above and below, as 96-DPI pixels.
 constexpr int kEditFrameHeight = 8;
-
-constexpr UINT_PTR kSubclassId = 1;
 
 }  // namespace
 
@@ -83,6 +79,13 @@ void Win32Control::createHandle(HWND parent, int id) {
                       parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
   if (handle_ == nullptr) RaiseLastError("CreateWindowExW");
   SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(parent_.font()), FALSE);
+  // Subclassed by replacing the window procedure, not with SetWindowSubclass:
+  // the common controls find their subclasses in a window property on every
+  // message, which Wine fetches from its server, a round trip each. The
+  // user data is the program's own in a window of a standard class.
+  SetWindowLongPtrW(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  classProcedure_ = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(windowProcedure())));
   ServeAccessibleObject(handle_, accessibleName_, accessibleDescription_);
   created();
   // Fitted while the window was not there yet, perhaps at another DPI.
@@ -105,6 +108,20 @@ void Win32Control::rescale() {
   } else {
     place();
   }
+}
+
+LRESULT Win32Control::controlMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (const std::optional<LRESULT> answer = AccessibleObjectMessage(window, message, wParam, lParam)) return *answer;
+  const WNDPROC next = classProcedure_;
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(next));
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+  }
+  return CallWindowProcW(next, window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK Win32Control::controlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return fromWindow(window)->controlMessage(window, message, wParam, lParam);
 }
 
 void Win32Control::place() {
@@ -132,15 +149,18 @@ void Win32TextControl::notified(WORD code) {
 void Win32TextControl::created() {
   // No length limit of its own.
   SendMessageW(handle(), EM_SETLIMITTEXT, 0, 0);
-  SetWindowSubclass(handle(), subclassProcedure, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
   if (CursorBlink* blink = parent().widgetSet().cursorBlink()) blink->addEdit(handle());
 }
 
-LRESULT CALLBACK Win32TextControl::subclassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                                     UINT_PTR /*id*/, DWORD_PTR self) {
-  auto* control = reinterpret_cast<Win32TextControl*>(self);
+LRESULT CALLBACK Win32TextControl::textProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* control = static_cast<Win32TextControl*>(fromWindow(window));
   if (CursorBlink* blink = control->parent().widgetSet().cursorBlink()) {
-    if (const std::optional<LRESULT> result = blink->editMessage(window, message, wParam, lParam)) return *result;
+    // What the cursor blink hands on goes to the class directly: none of
+    // it is for controlMessage.
+    if (const std::optional<LRESULT> result =
+            blink->editMessage(control->classProcedure(), window, message, wParam, lParam)) {
+      return *result;
+    }
   }
   switch (message) {
     case WM_LBUTTONDOWN:
@@ -148,17 +168,13 @@ LRESULT CALLBACK Win32TextControl::subclassProcedure(HWND window, UINT message, 
     case WM_MBUTTONDOWN: {
       // The focus arrives while the edit handles the press: a click.
       control->parent().setNextFocusEntry(FocusEntry::Mouse);
-      const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+      const LRESULT result = control->controlMessage(window, message, wParam, lParam);
       control->parent().setNextFocusEntry(std::nullopt);
       return result;
     }
-    case WM_NCDESTROY:
-      RemoveWindowSubclass(window, subclassProcedure, kSubclassId);
-      break;
     default:
-      break;
+      return control->controlMessage(window, message, wParam, lParam);
   }
-  return DefSubclassProc(window, message, wParam, lParam);
 }
 
 // --- Win32Edit

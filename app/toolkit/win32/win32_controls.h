@@ -77,16 +77,32 @@ class Win32Control : public NativeControl {
   // The size of the current text in the parent's font, in pixels.
   SIZE measureText() const;
   void place();
+  // The window class's own procedure, behind the control's.
+  WNDPROC classProcedure() const noexcept { return classProcedure_; }
+  // What every control does with its window's messages, last before its
+  // class: answers the screen reader's request for its accessible object,
+  // and puts the class's procedure back on WM_NCDESTROY.
+  LRESULT controlMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  // The control of a window whose procedure this kind's windowProcedure is.
+  static Win32Control* fromWindow(HWND window) {
+    return reinterpret_cast<Win32Control*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  }
 
  private:
   // The window class and styles of this kind of control.
   virtual Style style() const = 0;
   // After the child window was made.
   virtual void created() {}
+  // Put in front of the class's procedure once the window is made; ends in
+  // controlMessage. A static function of the kind, not a virtual call per
+  // message, so that messages during the destructor reach it alike.
+  virtual WNDPROC windowProcedure() const { return &Win32Control::controlProcedure; }
+  static LRESULT CALLBACK controlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
   ControlEvents& events_;
   Win32Window& parent_;
   HWND handle_ = nullptr;
+  WNDPROC classProcedure_ = nullptr;
   Rect bounds_;
   bool fitted_ = false;
   std::wstring text_;
@@ -105,8 +121,9 @@ class Win32TextControl : public Win32Control {
 
  private:
   void created() override;
-  static LRESULT CALLBACK subclassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                            DWORD_PTR self);
+  WNDPROC windowProcedure() const override { return &Win32TextControl::textProcedure; }
+  // Hands the edit's messages to the cursor blink first.
+  static LRESULT CALLBACK textProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 };
 
 class Win32Edit : public Win32TextControl {

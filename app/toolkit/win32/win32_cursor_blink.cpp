@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "win32_cursor_blink.h"
 
-#include <commctrl.h>
-
 #include <algorithm>
 #include <optional>
 
@@ -132,11 +130,12 @@ void CursorBlink::removeEdit(HWND edit) {
   if (steadyEdit_ == edit) steadyEdit_ = nullptr;
 }
 
-std::optional<LRESULT> CursorBlink::editMessage(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
+std::optional<LRESULT> CursorBlink::editMessage(WNDPROC editProcedure, HWND edit, UINT message, WPARAM wParam,
+                                                LPARAM lParam) {
   switch (message) {
     case WM_PAINT: {
       HRGN painted = regionToPaint(edit);
-      const LRESULT result = DefSubclassProc(edit, message, wParam, lParam);
+      const LRESULT result = CallWindowProcW(editProcedure, edit, message, wParam, lParam);
       if (painted != nullptr) {
         paintOver(edit, painted);
         DeleteObject(painted);
@@ -144,7 +143,7 @@ std::optional<LRESULT> CursorBlink::editMessage(HWND edit, UINT message, WPARAM 
       return result;
     }
     case WM_SETFOCUS: {
-      const LRESULT result = DefSubclassProc(edit, message, wParam, lParam);
+      const LRESULT result = CallWindowProcW(editProcedure, edit, message, wParam, lParam);
       editFocused();
       return result;
     }
@@ -161,7 +160,7 @@ std::optional<LRESULT> CursorBlink::editMessage(HWND edit, UINT message, WPARAM 
       return std::nullopt;
     default:
       if (!changesLook(message)) return std::nullopt;
-      const LRESULT result = DefSubclassProc(edit, message, wParam, lParam);
+      const LRESULT result = CallWindowProcW(editProcedure, edit, message, wParam, lParam);
       editChanged(edit);
       return result;
   }

@@ -39,12 +39,13 @@ class CursorBlink {
   void noticeInput(UINT message);
   void timedOut();
 
-  // The edits and the memos, from their subclass procedure.
+  // The edits and the memos, from their window procedure.
   void addEdit(HWND edit);
   void removeEdit(HWND edit);
-  // Called first by the edit's subclass procedure with each of its
-  // messages: the result when the message was handed on to the edit here.
-  std::optional<LRESULT> editMessage(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
+  // Called first by the edit's window procedure with each of its messages:
+  // the result when the message was handed on to the edit's own
+  // `editProcedure` here.
+  std::optional<LRESULT> editMessage(WNDPROC editProcedure, HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
 
  private:
   void restart();
