@@ -36,7 +36,14 @@ std::string environment(const char* name) {
   return value == nullptr ? std::string() : std::string(value);
 }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string quoted(std::string_view text) {
+  // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on
+  // a literal + std::string.
+  std::string result(1, '"');
+  result += text;
+  result += '"';
+  return result;
+}
 
 // The platform's name without its options ("xcb" of "xcb:nograb").
 std::string platformName(std::string_view platform) { return std::string(platform.substr(0, platform.find(':'))); }

@@ -87,8 +87,14 @@ void printHelp(std::string_view name, const ProgramInfo& program) {
                "\n"
                "Qt's standard options (\"--\" works as well as \"-\"):\n";
   for (const QtOption& option : kOptions) {
-    std::string usage = "-" + std::string(option.name);
-    if (!option.value.empty()) usage += (option.name == "qmljsdebugger" ? "=" : " ") + std::string(option.value);
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on
+    // a literal + std::string.
+    std::string usage = "-";
+    usage += option.name;
+    if (!option.value.empty()) {
+      usage += option.name == "qmljsdebugger" ? '=' : ' ';
+      usage += option.value;
+    }
     std::cout << "  " << usage;
     for (std::size_t column = usage.size(); column < 26; ++column) std::cout << ' ';
     std::cout << ' ' << option.help << '\n';
