@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 # shellcheck shell=bash
-# shellcheck disable=SC2034  # have_ours, work and session are for the sourcing script
+# shellcheck disable=SC2034  # have_ours, names, programs, work and session are for the sourcing script
 # shellcheck disable=SC2154  # probe, plain, ours and the build folders come from the sourcing script
 # The session each benchmark starts its programs in: the checks that its
 # tools are built, a work folder removed on exit, and a private display
@@ -8,9 +8,26 @@
 # sourced by the benchmarks. They set `probe` (the measuring tool), `plain`
 # (the plain program) and `ours` (kmw417) first. Each start_* function sets
 # `have_ours` (0 when kmw417 is not built, the plain program then measured
-# alone) and `work`, and exports the session's environment.
+# alone), `names` and `programs` (see choose_programs) and `work`, and
+# exports the session's environment.
 
 bench_script=$(basename "$0")
+
+# choose_programs TEST: the programs to measure, in `names` and `programs`,
+# kmw417 first; without it (`ours` fails the file test TEST, -x or -f) the
+# plain program alone.
+choose_programs() {
+  names=(plain)
+  programs=("$plain")
+  have_ours=1
+  if ! test "$1" "$ours"; then
+    echo "$bench_script: $ours is not built: measuring the plain program alone" >&2
+    have_ours=0
+    return
+  fi
+  names=(kmw417 plain)
+  programs=("$ours" "$plain")
+}
 
 # start_xvfb_session NEEDS [DISPLAY]: Linux programs on a private Xvfb
 # server, on DISPLAY (as ":N") if given, else on a number Xvfb picks. NEEDS
@@ -27,11 +44,7 @@ start_xvfb_session() {
     echo "$bench_script: Xvfb is not installed (Debian package xvfb)" >&2
     exit 2
   fi
-  have_ours=1
-  if [ ! -x "$ours" ]; then
-    echo "$bench_script: $ours is not built: measuring the plain program alone" >&2
-    have_ours=0
-  fi
+  choose_programs -x
 
   work=$(mktemp -d)
   xvfb_pid=
@@ -74,11 +87,7 @@ start_wine_session() {
     echo "$bench_script: $plain is not built (cmake --build $windows_build --target plain_window_win32)" >&2
     exit 2
   fi
-  have_ours=1
-  if [ ! -f "$ours" ]; then
-    echo "$bench_script: $ours is not built: measuring the plain program alone" >&2
-    have_ours=0
-  fi
+  choose_programs -f
 
   work=$(mktemp -d)
   session=$work/session

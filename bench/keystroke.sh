@@ -35,12 +35,5 @@ type_block() { # NAME PROGRAM
   "$probe" "${probe_flags[@]}" --keys "$block" -- "$2"
 }
 
-names=(plain)
-programs=("$plain")
-if [ "$have_ours" = 1 ]; then
-  names=(kmw417 plain)
-  programs=("$ours" "$plain")
-fi
-
 alternate_blocks
 report "Keystroke to repaint under Xvfb ($DISPLAY)"

@@ -41,13 +41,6 @@ measure() {
 # shellcheck source=bench/startup_runs.sh
 source bench/startup_runs.sh
 
-names=(plain)
-programs=("$plain")
-if [ "$have_ours" = 1 ]; then
-  names=(kmw417 plain)
-  programs=("$ours" "$plain")
-fi
-
 # One untimed start of each fills the caches (fonts, libraries) for both.
 for i in "${!names[@]}"; do
   "$probe" -- "${programs[$i]}" >/dev/null 2>&1 || true

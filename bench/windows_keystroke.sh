@@ -43,12 +43,5 @@ type_block() { # NAME PROGRAM
     env LANG="$SESSION_LOCALE" LC_ALL="$SESSION_LOCALE" "$SESSION_WINE" "$2"
 }
 
-names=(plain)
-programs=("$plain")
-if [ "$have_ours" = 1 ]; then
-  names=(kmw417 plain)
-  programs=("$ours" "$plain")
-fi
-
 alternate_blocks
 report "Keystroke to repaint under Wine $("$SESSION_WINE" --version 2>/dev/null) on Xvfb ($DISPLAY)"

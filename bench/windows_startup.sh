@@ -49,13 +49,6 @@ measure() {
 # shellcheck source=bench/startup_runs.sh
 source bench/startup_runs.sh
 
-names=(plain)
-programs=("$plain")
-if [ "$have_ours" = 1 ]; then
-  names=(kmw417 plain)
-  programs=("$ours" "$plain")
-fi
-
 # One untimed start of each brings Wine's libraries and the prefix's
 # services into memory for both.
 for i in "${!names[@]}"; do
