@@ -24,47 +24,9 @@ probe=$build/bench/keystroke_probe
 plain=$build/bench/plain_window
 ours=${KMW417_PROGRAM:-$build/app/kmw417}
 
-for tool in "$probe" "$plain"; do
-  if [ ! -x "$tool" ]; then
-    echo "keystroke.sh: $tool is not built (needs Qt 6 and the X11, XTest and Xdamage headers)" >&2
-    exit 2
-  fi
-done
-if ! command -v Xvfb >/dev/null; then
-  echo "keystroke.sh: Xvfb is not installed (Debian package xvfb)" >&2
-  exit 2
-fi
-have_ours=1
-if [ ! -x "$ours" ]; then
-  echo "keystroke.sh: $ours is not built: measuring the plain program alone" >&2
-  have_ours=0
-fi
-
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" </dev/null >/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-if [ ! -s "$work/display" ]; then
-  echo "keystroke.sh: Xvfb did not start" >&2
-  cat "$work/xvfb.log" >&2
-  exit 2
-fi
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY
-export QT_QPA_PLATFORM=xcb
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset WAYLAND_DISPLAY SESSION_MANAGER
+# shellcheck source=bench/bench_session.sh
+source bench/bench_session.sh
+start_xvfb_session "needs Qt 6 and the X11, XTest and Xdamage headers"
 
 # shellcheck source=bench/keystroke_runs.sh
 source bench/keystroke_runs.sh
@@ -72,13 +34,6 @@ source bench/keystroke_runs.sh
 type_block() { # NAME PROGRAM
   "$probe" "${probe_flags[@]}" --keys "$block" -- "$2"
 }
-
-names=(plain)
-programs=("$plain")
-if [ "$have_ours" = 1 ]; then
-  names=(kmw417 plain)
-  programs=("$ours" "$plain")
-fi
 
 alternate_blocks
 report "Keystroke to repaint under Xvfb ($DISPLAY)"

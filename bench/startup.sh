@@ -19,57 +19,19 @@ probe=$build/bench/map_probe
 plain=$build/bench/plain_window
 ours=${KMW417_PROGRAM:-$build/app/kmw417}
 
-for tool in "$probe" "$plain"; do
-  if [ ! -x "$tool" ]; then
-    echo "startup.sh: $tool is not built (needs Qt 6 and the X11 headers)" >&2
-    exit 2
-  fi
-done
-if ! command -v Xvfb >/dev/null; then
-  echo "startup.sh: Xvfb is not installed (Debian package xvfb)" >&2
-  exit 2
-fi
-have_ours=1
-if [ ! -x "$ours" ]; then
-  echo "startup.sh: $ours is not built: measuring the plain program alone" >&2
-  have_ours=0
-fi
-
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 # A server of our own on a free display number well above those that
 # desktops and test scripts usually take.
 display=120
 while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
-Xvfb ":$display" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-if [ ! -s "$work/display" ]; then
-  echo "startup.sh: Xvfb did not start" >&2
-  cat "$work/xvfb.log" >&2
-  exit 2
-fi
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY
-export QT_QPA_PLATFORM=xcb
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset WAYLAND_DISPLAY SESSION_MANAGER
+# shellcheck source=bench/bench_session.sh
+source bench/bench_session.sh
+start_xvfb_session "needs Qt 6 and the X11 headers" ":$display"
 
 # measure NAME PROGRAM IDLE_SECONDS: one start; appends the figures to NAME's file.
 measure() {
   local line
   if ! line=$("$probe" --idle "$3" -- "$2" 2>>"$work/$1.stderr"); then
-    echo "startup.sh: $2 did not show its window:" >&2
+    echo "$bench_script: $2 did not show its window:" >&2
     tail -n 20 "$work/$1.stderr" >&2
     exit 1
   fi
@@ -78,13 +40,6 @@ measure() {
 
 # shellcheck source=bench/startup_runs.sh
 source bench/startup_runs.sh
-
-names=(plain)
-programs=("$plain")
-if [ "$have_ours" = 1 ]; then
-  names=(kmw417 plain)
-  programs=("$ours" "$plain")
-fi
 
 # One untimed start of each fills the caches (fonts, libraries) for both.
 for i in "${!names[@]}"; do

@@ -31,30 +31,9 @@ probe=$linux_build/bench/keystroke_probe
 plain=$windows_build/app/tests/e2e_windows/plain_window_win32.exe
 ours=${KMW417_EXE:-$windows_build/app/kmw417.exe}
 
-if [ ! -x "$probe" ]; then
-  echo "windows_keystroke.sh: $probe is not built (cmake --build $linux_build --target keystroke_probe)" >&2
-  exit 2
-fi
-if [ ! -f "$plain" ]; then
-  echo "windows_keystroke.sh: $plain is not built (cmake --build $windows_build --target plain_window_win32)" >&2
-  exit 2
-fi
-have_ours=1
-if [ ! -f "$ours" ]; then
-  echo "windows_keystroke.sh: $ours is not built: measuring the plain program alone" >&2
-  have_ours=0
-fi
-
-work=$(mktemp -d)
-session=$work/session
-cleanup() {
-  bash app/tests/e2e_windows/wine_session.sh stop "$session" || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-bash app/tests/e2e_windows/wine_session.sh start "$session" >/dev/null
-# shellcheck source=/dev/null
-source "$session/session.env"
+# shellcheck source=bench/bench_session.sh
+source bench/bench_session.sh
+start_wine_session
 
 # shellcheck source=bench/keystroke_runs.sh
 source bench/keystroke_runs.sh
@@ -63,13 +42,6 @@ type_block() { # NAME PROGRAM
   "$probe" "${probe_flags[@]}" --keys "$block" --name "$caption" -- \
     env LANG="$SESSION_LOCALE" LC_ALL="$SESSION_LOCALE" "$SESSION_WINE" "$2"
 }
-
-names=(plain)
-programs=("$plain")
-if [ "$have_ours" = 1 ]; then
-  names=(kmw417 plain)
-  programs=("$ours" "$plain")
-fi
 
 alternate_blocks
 report "Keystroke to repaint under Wine $("$SESSION_WINE" --version 2>/dev/null) on Xvfb ($DISPLAY)"

@@ -29,30 +29,9 @@ probe=$linux_build/bench/map_probe
 plain=$windows_build/app/tests/e2e_windows/plain_window_win32.exe
 ours=${KMW417_EXE:-$windows_build/app/kmw417.exe}
 
-if [ ! -x "$probe" ]; then
-  echo "windows_startup.sh: $probe is not built (cmake --build $linux_build --target map_probe)" >&2
-  exit 2
-fi
-if [ ! -f "$plain" ]; then
-  echo "windows_startup.sh: $plain is not built (cmake --build $windows_build --target plain_window_win32)" >&2
-  exit 2
-fi
-have_ours=1
-if [ ! -f "$ours" ]; then
-  echo "windows_startup.sh: $ours is not built: measuring the plain program alone" >&2
-  have_ours=0
-fi
-
-work=$(mktemp -d)
-session=$work/session
-cleanup() {
-  bash app/tests/e2e_windows/wine_session.sh stop "$session" || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-bash app/tests/e2e_windows/wine_session.sh start "$session" >/dev/null
-# shellcheck source=/dev/null
-source "$session/session.env"
+# shellcheck source=bench/bench_session.sh
+source bench/bench_session.sh
+start_wine_session
 
 # measure NAME PROGRAM IDLE_SECONDS [SETTLE_MS]: one start; appends the
 # figures to NAME's file.
@@ -60,7 +39,7 @@ measure() {
   local line
   if ! line=$("$probe" --settle "${4:-500}" --idle "$3" --name "$caption" -- env LANG="$SESSION_LOCALE" LC_ALL="$SESSION_LOCALE" \
     "$SESSION_WINE" "$2" 2>>"$work/$1.stderr"); then
-    echo "windows_startup.sh: $2 did not show its window:" >&2
+    echo "$bench_script: $2 did not show its window:" >&2
     tail -n 20 "$work/$1.stderr" >&2
     exit 1
   fi
@@ -69,13 +48,6 @@ measure() {
 
 # shellcheck source=bench/startup_runs.sh
 source bench/startup_runs.sh
-
-names=(plain)
-programs=("$plain")
-if [ "$have_ours" = 1 ]; then
-  names=(kmw417 plain)
-  programs=("$ours" "$plain")
-fi
 
 # One untimed start of each brings Wine's libraries and the prefix's
 # services into memory for both.

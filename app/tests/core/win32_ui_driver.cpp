@@ -326,12 +326,7 @@ void press(Key key) {
 }
 
 void click(toolkit::TControl& control) {
-  HWND window = HandleOf(toolkit::NativeOf(control));
-  RECT area{};
-  GetClientRect(window, &area);
-  const LPARAM middle = MAKELPARAM(area.right / 2, area.bottom / 2);
-  PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, middle);
-  PostMessageW(window, WM_LBUTTONUP, 0, middle);
+  queueClick(control);
   pump(kSettleMilliseconds);
 }
 

@@ -147,22 +147,27 @@ void sleepUntilFound(double seconds, const auto& look) {
   while (!look() && GetTickCount64() < end) Sleep(50);
 }
 
-HWND findTopLevel(const std::wstring& caption) {
+// A top-level window of this caption, dialogs aside; with shownOnly, one
+// that is shown.
+HWND findTopLevelWindow(const std::wstring& caption, bool shownOnly) {
   struct Search {
     const std::wstring* caption;
+    bool shownOnly;
     HWND found;
-  } search{&caption, nullptr};
+  } search{&caption, shownOnly, nullptr};
   EnumWindows(
       [](HWND window, LPARAM data) CALLBACK -> BOOL {
         auto* s = reinterpret_cast<Search*>(data);
-        if (IsWindowVisible(window) == 0 || className(window) == kDialogClass) return TRUE;
-        if (windowText(window) != *s->caption) return TRUE;
+        if (s->shownOnly && IsWindowVisible(window) == 0) return TRUE;
+        if (className(window) == kDialogClass || windowText(window) != *s->caption) return TRUE;
         s->found = window;
         return FALSE;
       },
       reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
+
+HWND findTopLevel(const std::wstring& caption) { return findTopLevelWindow(caption, true); }
 
 HWND findDialog() {
   HWND found = nullptr;
@@ -584,21 +589,7 @@ int usage() {
 int usage();
 
 // A top-level window of this caption, shown or hidden; dialogs aside.
-HWND findAnyTopLevel(const std::wstring& caption) {
-  struct Search {
-    const std::wstring* caption;
-    HWND found;
-  } search{&caption, nullptr};
-  EnumWindows(
-      [](HWND window, LPARAM data) CALLBACK -> BOOL {
-        auto* s = reinterpret_cast<Search*>(data);
-        if (className(window) == kDialogClass || windowText(window) != *s->caption) return TRUE;
-        s->found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
+HWND findAnyTopLevel(const std::wstring& caption) { return findTopLevelWindow(caption, false); }
 
 HWND requireAnyWindow(const std::wstring& caption) {
   HWND window = findAnyTopLevel(caption);
