@@ -536,7 +536,14 @@ case_behind_close() {
   e2e_running || e2e_fail "SC_CLOSE behind the dialog ended the program"
   # A close request of the system or another program ends the program once
   # the handler waiting in its dialogs has returned.
-  probe post-close "$kCaption" >/dev/null || e2e_fail "cannot post WM_CLOSE"
+  # The probe looks for the shown main window; on a loaded machine it may
+  # miss it once, so it looks a few times, and says what it saw if not.
+  local tries=0
+  until probe post-close "$kCaption" >/dev/null; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 10 ] || e2e_fail "cannot post WM_CLOSE; the windows: $(probe states "$kCaption" | tr '\n' ' ')"
+    sleep 0.5
+  done
   sleep 1
   e2e_running || e2e_fail "WM_CLOSE ended the program while the handler waited"
   one_dialog_stays "after WM_CLOSE"
