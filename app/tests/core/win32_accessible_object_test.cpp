@@ -4,7 +4,8 @@
 // gets it (AccessibleObjectFromWindow, which sends the control
 // WM_GETOBJECT), with the texts and roles the window publishes; and that
 // object as a COM object: one identity, its window, late-bound reads, and
-// a lifetime that ends with the last reference once the window is gone.
+// once the window is gone a disconnected object that answers nothing and
+// lives until its last reference goes.
 
 #include <gtest/gtest.h>
 
@@ -139,22 +140,106 @@ TEST_F(MainWindowAccessibility, ObjectIsOneComObjectOfItsWindow) {
   accessible->Release();
 }
 
-TEST_F(MainWindowAccessibility, ObjectHeldByAReaderOutlivesItsWindow) {
+VARIANT self() {
+  VARIANT child{};
+  child.vt = VT_I4;
+  child.lVal = CHILDID_SELF;
+  return child;
+}
+
+// What a reader may still ask an object it holds; each frees what it got.
+struct ReaderCall {
+  const char* name;
+  HRESULT (*call)(IAccessible& object);
+};
+
+HRESULT readText(IAccessible& object, HRESULT (STDMETHODCALLTYPE IAccessible::*read)(VARIANT, BSTR*)) {
+  BSTR text = nullptr;
+  const HRESULT result = (object.*read)(self(), &text);
+  SysFreeString(text);
+  return result;
+}
+
+HRESULT invoke(IAccessible& object, DISPID member) {
+  VARIANT child = self();
+  DISPPARAMS arguments{&child, nullptr, 1, 0};
+  VARIANT result{};
+  const HRESULT answer =
+      object.Invoke(member, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &arguments, &result, nullptr, nullptr);
+  VariantClear(&result);
+  return answer;
+}
+
+const ReaderCall kReaderCalls[] = {
+    {"get_accRole",
+     [](IAccessible& object) {
+       VARIANT role{};
+       const HRESULT result = object.get_accRole(self(), &role);
+       VariantClear(&role);
+       return result;
+     }},
+    {"get_accName", [](IAccessible& object) { return readText(object, &IAccessible::get_accName); }},
+    {"get_accDescription", [](IAccessible& object) { return readText(object, &IAccessible::get_accDescription); }},
+    {"get_accValue", [](IAccessible& object) { return readText(object, &IAccessible::get_accValue); }},
+    {"get_accState",
+     [](IAccessible& object) {
+       VARIANT state{};
+       const HRESULT result = object.get_accState(self(), &state);
+       VariantClear(&state);
+       return result;
+     }},
+    {"accLocation",
+     [](IAccessible& object) {
+       long left = 0, top = 0, width = 0, height = 0;
+       return object.accLocation(&left, &top, &width, &height, self());
+     }},
+    {"get_accParent",
+     [](IAccessible& object) {
+       IDispatch* parent = nullptr;
+       const HRESULT result = object.get_accParent(&parent);
+       if (parent != nullptr) parent->Release();
+       return result;
+     }},
+    {"Invoke name", [](IAccessible& object) { return invoke(object, DISPID_ACC_NAME); }},
+    {"Invoke role", [](IAccessible& object) { return invoke(object, DISPID_ACC_ROLE); }},
+    {"GetTypeInfoCount",
+     [](IAccessible& object) {
+       UINT count = 0;
+       return object.GetTypeInfoCount(&count);
+     }},
+    {"IOleWindow::GetWindow",
+     [](IAccessible& object) {
+       IOleWindow* window = nullptr;
+       HRESULT result = object.QueryInterface(IID_IOleWindow, reinterpret_cast<void**>(&window));
+       if (FAILED(result)) return result;
+       HWND handle = nullptr;
+       result = window->GetWindow(&handle);
+       window->Release();
+       return result;
+     }},
+};
+
+TEST_F(MainWindowAccessibility, ObjectHeldByAReaderIsDisconnectedOnceItsWindowIsGone) {
   IAccessible* accessible = accessibleOf(*KMW417f1->Edit1);
   ASSERT_NE(accessible, nullptr);
-  VARIANT self{};
-  self.vt = VT_I4;
-  self.lVal = CHILDID_SELF;
-  app_.reset();
-  // The program's texts went with the window; asking is still safe.
-  BSTR name = nullptr;
-  if (SUCCEEDED(accessible->get_accName(self, &name)) && name != nullptr) {
-    EXPECT_NE(std::wstring(name, SysStringLen(name)), L"Amount");
+  // While the window is there, each call gets the program's or the
+  // system's answer, whatever the system answers (Wine has no type
+  // information, for one).
+  for (const ReaderCall& read : kReaderCalls) {
+    EXPECT_NE(read.call(*accessible), CO_E_OBJNOTCONNECTED) << read.name << ", window there";
   }
-  SysFreeString(name);
+  app_.reset();
+  // Nothing is answered for a window that is gone, neither the program's
+  // own texts and role nor the system's.
+  for (const ReaderCall& read : kReaderCalls) {
+    EXPECT_EQ(read.call(*accessible), CO_E_OBJNOTCONNECTED) << read.name << ", window gone";
+  }
   HWND window = HWND(1);
   EXPECT_TRUE(FAILED(WindowFromAccessibleObject(accessible, &window)) || window == nullptr);
-  // The reader's reference is the last one.
+  // Still one COM object, and the reader's reference is the last one.
+  IUnknown* identity = nullptr;
+  ASSERT_EQ(accessible->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity)), S_OK);
+  EXPECT_EQ(identity->Release(), 1U);
   EXPECT_EQ(accessible->Release(), 0U);
 }
 

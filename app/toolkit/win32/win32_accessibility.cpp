@@ -9,6 +9,7 @@
 #include <oleacc.h>
 
 #include <string_view>
+#include <type_traits>
 
 namespace toolkit::win32 {
 
@@ -49,12 +50,21 @@ class ControlAccessible final : public IAccessible, public IOleWindow {
     return standard_ != nullptr;
   }
 
-  // The window is going: whoever asks later gets the standard object's
-  // answers for a window that no longer exists.
+  // The window is going. A reader may keep the object for as long as it
+  // likes, and the standard object would go on answering for a window that
+  // no longer exists, or for a new one that has taken its handle: COM lets
+  // go of the references its stubs hold for other processes, the standard
+  // object is released, and from now on every call hears that the object
+  // is no longer connected.
   void disconnect() {
     window_ = nullptr;
     name_.clear();
     description_.clear();
+    CoDisconnectObject(static_cast<IAccessible*>(this), 0);
+    if (standard_ != nullptr) {
+      standard_->Release();
+      standard_ = nullptr;
+    }
   }
 
   // IUnknown
@@ -81,13 +91,15 @@ class ControlAccessible final : public IAccessible, public IOleWindow {
 
   // IDispatch: late-bound callers read the name and the description
   // through Invoke; they get the same texts as through the interface.
-  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override { return standard_->GetTypeInfoCount(count); }
+  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
+    return askStandard(&IAccessible::GetTypeInfoCount, count);
+  }
   HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override {
-    return standard_->GetTypeInfo(index, locale, info);
+    return askStandard(&IAccessible::GetTypeInfo, index, locale, info);
   }
   HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID interfaceId, LPOLESTR* names, UINT count, LCID locale,
                                           DISPID* ids) override {
-    return standard_->GetIDsOfNames(interfaceId, names, count, locale, ids);
+    return askStandard(&IAccessible::GetIDsOfNames, interfaceId, names, count, locale, ids);
   }
   HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID interfaceId, LCID locale, WORD flags, DISPPARAMS* parameters,
                                    VARIANT* result, EXCEPINFO* exception, UINT* argumentError) override {
@@ -99,7 +111,8 @@ class ControlAccessible final : public IAccessible, public IOleWindow {
       if (member == DISPID_ACC_ROLE && role_ != 0 && result != nullptr) return get_accRole(self(), result);
     }
     if (own == nullptr || own->empty()) {
-      return standard_->Invoke(member, interfaceId, locale, flags, parameters, result, exception, argumentError);
+      return askStandard(&IAccessible::Invoke, member, interfaceId, locale, flags, parameters, result, exception,
+                         argumentError);
     }
     if (result == nullptr) return S_OK;
     VariantInit(result);
@@ -111,22 +124,27 @@ class ControlAccessible final : public IAccessible, public IOleWindow {
   // IAccessible: the two texts of the control itself are the program's.
   HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
     if (!name_.empty() && isSelf(child)) return copy(name_, name);
-    return standard_->get_accName(child, name);
+    return askStandard(&IAccessible::get_accName, child, name);
   }
   HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override {
     if (!description_.empty() && isSelf(child)) return copy(description_, description);
-    return standard_->get_accDescription(child, description);
+    return askStandard(&IAccessible::get_accDescription, child, description);
   }
-  HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override { return standard_->get_accParent(parent); }
-  HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override { return standard_->get_accChildCount(count); }
+  HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
+    return askStandard(&IAccessible::get_accParent, parent);
+  }
+  HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override {
+    return askStandard(&IAccessible::get_accChildCount, count);
+  }
   HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** object) override {
-    return standard_->get_accChild(child, object);
+    return askStandard(&IAccessible::get_accChild, child, object);
   }
   HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
-    return standard_->get_accValue(child, value);
+    return askStandard(&IAccessible::get_accValue, child, value);
   }
   HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
-    if (role_ == 0 || !isSelf(child)) return standard_->get_accRole(child, role);
+    if (standard_ == nullptr) return CO_E_OBJNOTCONNECTED;
+    if (role_ == 0 || !isSelf(child)) return askStandard(&IAccessible::get_accRole, child, role);
     if (role == nullptr) return E_POINTER;
     VariantInit(role);
     role->vt = VT_I4;
@@ -134,53 +152,67 @@ class ControlAccessible final : public IAccessible, public IOleWindow {
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
-    return standard_->get_accState(child, state);
+    return askStandard(&IAccessible::get_accState, child, state);
   }
   HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override {
-    return standard_->get_accHelp(child, help);
+    return askStandard(&IAccessible::get_accHelp, child, help);
   }
   HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, long* topic) override {
-    return standard_->get_accHelpTopic(file, child, topic);
+    return askStandard(&IAccessible::get_accHelpTopic, file, child, topic);
   }
   HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) override {
-    return standard_->get_accKeyboardShortcut(child, shortcut);
+    return askStandard(&IAccessible::get_accKeyboardShortcut, child, shortcut);
   }
-  HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override { return standard_->get_accFocus(focus); }
+  HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override {
+    return askStandard(&IAccessible::get_accFocus, focus);
+  }
   HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override {
-    return standard_->get_accSelection(selection);
+    return askStandard(&IAccessible::get_accSelection, selection);
   }
   HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
-    return standard_->get_accDefaultAction(child, action);
+    return askStandard(&IAccessible::get_accDefaultAction, child, action);
   }
-  HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override { return standard_->accSelect(flags, child); }
+  HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override {
+    return askStandard(&IAccessible::accSelect, flags, child);
+  }
   HRESULT STDMETHODCALLTYPE accLocation(long* left, long* top, long* width, long* height, VARIANT child) override {
-    return standard_->accLocation(left, top, width, height, child);
+    return askStandard(&IAccessible::accLocation, left, top, width, height, child);
   }
   HRESULT STDMETHODCALLTYPE accNavigate(long direction, VARIANT start, VARIANT* end) override {
-    return standard_->accNavigate(direction, start, end);
+    return askStandard(&IAccessible::accNavigate, direction, start, end);
   }
   HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT* child) override {
-    return standard_->accHitTest(x, y, child);
+    return askStandard(&IAccessible::accHitTest, x, y, child);
   }
-  HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override { return standard_->accDoDefaultAction(child); }
+  HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
+    return askStandard(&IAccessible::accDoDefaultAction, child);
+  }
   HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR name) override {
-    return standard_->put_accName(child, name);
+    return askStandard(&IAccessible::put_accName, child, name);
   }
   HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override {
-    return standard_->put_accValue(child, value);
+    return askStandard(&IAccessible::put_accValue, child, value);
   }
 
   // IOleWindow: how the system finds the window of an accessible object.
   HRESULT STDMETHODCALLTYPE GetWindow(HWND* window) override {
     if (window == nullptr) return E_POINTER;
     *window = window_;
-    return window_ != nullptr ? S_OK : E_FAIL;
+    return window_ != nullptr ? S_OK : CO_E_OBJNOTCONNECTED;
   }
   HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL /*enter*/) override { return E_NOTIMPL; }
 
  private:
   ~ControlAccessible() {
     if (standard_ != nullptr) standard_->Release();
+  }
+
+  // The standard object's answer; none once the window has gone.
+  template <class Interface, class... Parameters>
+  HRESULT askStandard(HRESULT (STDMETHODCALLTYPE Interface::*method)(Parameters...),
+                      std::type_identity_t<Parameters>... arguments) {
+    if (standard_ == nullptr) return CO_E_OBJNOTCONNECTED;
+    return (standard_->*method)(arguments...);
   }
 
   static bool isSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
@@ -201,7 +233,8 @@ class ControlAccessible final : public IAccessible, public IOleWindow {
   HWND window_;
   // 0: the standard object's.
   const LONG role_;
-  // Set by connect(), before the object is handed to anyone.
+  // Set by connect(), before the object is handed to anyone; null again
+  // once disconnected.
   IAccessible* standard_ = nullptr;
   std::wstring name_;
   std::wstring description_;

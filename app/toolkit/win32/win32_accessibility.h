@@ -29,8 +29,9 @@ void ServeAccessibleObject(HWND control, const std::wstring& name, const std::ws
 
 // Called by the window procedure of a control with each of its messages:
 // the answer to a screen reader's request for the object served, and on
-// WM_NCDESTROY the object let go; nothing where the message goes on to
-// the control's class.
+// WM_NCDESTROY the object disconnected and let go: a reader that still
+// holds it hears CO_E_OBJNOTCONNECTED from every call. Nothing where the
+// message goes on to the control's class.
 std::optional<LRESULT> AccessibleObjectMessage(HWND control, UINT message, WPARAM wParam, LPARAM lParam);
 
 }  // namespace toolkit::win32
