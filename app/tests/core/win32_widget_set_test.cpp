@@ -4,8 +4,9 @@
 // error of the toolkit's own, named after the call and carrying the
 // system's message, never a window silently missing; the memo's text reads
 // back as it was put, before and after its native window exists. And with
-// the core: a window moved to another DPI looks as one started there, and
-// a settings-change broadcast reaches the program once.
+// the core: a window moved to another DPI looks as one started there, a
+// settings-change broadcast reaches the program once, and the first key
+// that moves the focus shows focus rectangles and access keys.
 
 #include <gtest/gtest.h>
 
@@ -212,6 +213,76 @@ TEST(Win32SettingsChange, ABroadcastReachesTheProgramOnce) {
     ui::settle();
     EXPECT_EQ(app.settingsChanges, broadcasts);
   }
+}
+
+constexpr WORD kKeyboardCues = UISF_HIDEFOCUS | UISF_HIDEACCEL;
+
+// The system's UI state of a window, kept as Windows keeps it: Wine keeps
+// none, and its WM_QUERYUISTATE answers 0 whatever was set. Put in front of
+// the window's procedure, it answers WM_QUERYUISTATE itself and records each
+// WM_CHANGEUISTATE before handing it on. It starts with focus rectangles and
+// access keys hidden, as Windows' default setting starts a window that was
+// not reached from the keyboard.
+class UiStateStandIn {
+ public:
+  explicit UiStateStandIn(HWND window) : window_(window) {
+    current_ = this;
+    next_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&UiStateStandIn::procedure)));
+  }
+  ~UiStateStandIn() {
+    SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(next_));
+    current_ = nullptr;
+  }
+  UiStateStandIn(const UiStateStandIn&) = delete;
+  UiStateStandIn& operator=(const UiStateStandIn&) = delete;
+
+  WORD state = kKeyboardCues;
+  std::vector<WPARAM> changes;
+
+ private:
+  static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    UiStateStandIn* self = current_;
+    if (message == WM_QUERYUISTATE) return self->state;
+    if (message == WM_CHANGEUISTATE) {
+      self->changes.push_back(wParam);
+      if (LOWORD(wParam) == UIS_SET) self->state |= HIWORD(wParam);
+      if (LOWORD(wParam) == UIS_CLEAR) self->state &= static_cast<WORD>(~HIWORD(wParam));
+    }
+    return CallWindowProcW(self->next_, window, message, wParam, lParam);
+  }
+
+  static inline UiStateStandIn* current_ = nullptr;
+  HWND window_;
+  WNDPROC next_ = nullptr;
+};
+
+TEST(Win32KeyboardCues, TheFirstKeyThatMovesTheFocusShowsFocusRectanglesAndAccessKeys) {
+  testing_support::TestApplication app;
+  testing_support::TTestForm* form = app.createTestForm();
+  ui::showAndActivate(*form);
+  form->focusFirstControl();
+  HWND window = toolkit::win32::HandleOf(form->native());
+  const auto cuesHidden = [window] { return SendMessageW(window, WM_QUERYUISTATE, 0, 0) & kKeyboardCues; };
+  const WPARAM showBoth = MAKEWPARAM(UIS_CLEAR, kKeyboardCues);
+  UiStateStandIn system(window);
+  ASSERT_EQ(cuesHidden(), kKeyboardCues);
+
+  ui::press(ui::Key::Tab);
+  ASSERT_TRUE(ui::hasFocus(*form->buAction));
+  EXPECT_EQ(system.changes, std::vector<WPARAM>{showBoth});
+  EXPECT_EQ(cuesHidden(), 0);
+  // Shown already: the next keys change nothing.
+  ui::press(ui::Key::Tab);
+  ui::press(ui::Key::ShiftTab);
+  ASSERT_TRUE(ui::hasFocus(*form->buAction));
+  EXPECT_EQ(system.changes.size(), std::size_t{1});
+  // Hidden again by someone else, Shift+Tab shows them again too.
+  system.state = kKeyboardCues;
+  ui::press(ui::Key::ShiftTab);
+  ASSERT_TRUE(ui::hasFocus(*form->edText));
+  EXPECT_EQ(system.changes, (std::vector<WPARAM>{showBoth, showBoth}));
+  EXPECT_EQ(cuesHidden(), 0);
 }
 
 }  // namespace
