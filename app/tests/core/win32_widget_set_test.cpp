@@ -5,15 +5,18 @@
 // system's message, never a window silently missing; the memo's text reads
 // back as it was put, before and after its native window exists. And with
 // the core: a window moved to another DPI looks as one started there, a
-// settings-change broadcast reaches the program once, and the first key
-// that moves the focus shows focus rectangles and access keys.
+// settings-change broadcast reaches the program once, the first key that
+// moves the focus shows focus rectangles and access keys, and the text
+// cursor is left to the system where it has a caret time-out of its own.
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -22,6 +25,7 @@
 #include "toolkit/toolkit_errors.h"
 #include "toolkit/widget_set.h"
 #include "toolkit/win32/win32_base_window.h"
+#include "toolkit/win32/win32_cursor_blink.h"
 #include "toolkit/win32/win32_dpi.h"
 #include "toolkit/win32/win32_widget_set.h"
 #include "ui_driver.h"
@@ -284,5 +288,69 @@ TEST(Win32KeyboardCues, TheFirstKeyThatMovesTheFocusShowsFocusRectanglesAndAcces
   EXPECT_EQ(system.changes, (std::vector<WPARAM>{showBoth, showBoth}));
   EXPECT_EQ(cuesHidden(), 0);
 }
+
+// Whether the system's caret time-out reads as available, for the widget
+// sets started while this lives.
+class SystemCaretTimeoutOverridden {
+ public:
+  explicit SystemCaretTimeoutOverridden(bool available) { toolkit::win32::OverrideSystemCaretTimeout(available); }
+  ~SystemCaretTimeoutOverridden() { toolkit::win32::OverrideSystemCaretTimeout(std::nullopt); }
+  SystemCaretTimeoutOverridden(const SystemCaretTimeoutOverridden&) = delete;
+  SystemCaretTimeoutOverridden& operator=(const SystemCaretTimeoutOverridden&) = delete;
+};
+
+struct CaretTimeoutCase {
+  const char* name;
+  bool systemTimesOut;
+};
+
+void PrintTo(const CaretTimeoutCase& row, std::ostream* out) { *out << row.name; }
+
+class Win32CaretTimeout : public ::testing::TestWithParam<CaretTimeoutCase> {};
+
+// Wine's caret never stops blinking by itself: the caret left to the
+// system goes on blinking here past the program's time-out, where the
+// program's own way shows it steady.
+TEST_P(Win32CaretTimeout, TheCaretIsLeftToTheSystemWhereItHasATimeoutOfItsOwn) {
+  using namespace std::chrono_literals;
+  constexpr auto kTimeout = 1500ms;
+  const bool systemTimesOut = GetParam().systemTimesOut;
+  const SystemCaretTimeoutOverridden setting(systemTimesOut);
+  testing_support::TestApplication app;
+  testing_support::TTestForm* form = app.createTestForm();
+  ui::showAndActivate(*form);
+  form->focusFirstControl();
+  ui::press(ui::Key::End);
+  auto& widgets = static_cast<toolkit::win32::Win32WidgetSet&>(toolkit::Application->widgetSet());
+  widgets.setCursorBlinkTimeout(kTimeout);
+  // KillTimer finds a timer only where one was set; it is set again below.
+  const auto timerSet = [&widgets] {
+    return KillTimer(widgets.applicationWindow(), toolkit::win32::CursorBlink::kTimerId) != FALSE;
+  };
+  EXPECT_EQ(timerSet(), !systemTimesOut);
+  widgets.setCursorBlinkTimeout(kTimeout);
+
+  ui::watchCaret(*form->edText, kTimeout + 300ms);
+  ui::SeenCaret seen = ui::watchCaret(*form->edText, 1200ms);
+  EXPECT_TRUE(seen.shown) << "past the time-out";
+  EXPECT_EQ(seen.hidden, systemTimesOut) << "blinking past the time-out";
+  // A key starts the count afresh only where it is ours.
+  ui::press(ui::Key::End);
+  EXPECT_EQ(timerSet(), !systemTimesOut) << "after a key";
+  if (systemTimesOut) {
+    // Told that the time is up, it still leaves the caret alone.
+    widgets.cursorBlink()->timedOut();
+    ui::settle();
+    seen = ui::watchCaret(*form->edText, 1200ms);
+    EXPECT_TRUE(seen.shown && seen.hidden) << "after a time-out of its own";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, Win32CaretTimeout,
+                         ::testing::Values(CaretTimeoutCase{"SystemTimesOut", true},
+                                           CaretTimeoutCase{"OwnTimeout", false}),
+                         [](const ::testing::TestParamInfo<CaretTimeoutCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
