@@ -2,7 +2,8 @@
 # Configures, builds, runs and installs the consumer project, which takes in
 # the library one way (TAKES_IN): through the installed CMake package,
 # checking that the package came from the scratch prefix, not from this
-# build tree or the system; through add_subdirectory of forexsrs/ alone; or
+# build tree or the system; through add_subdirectory of a copy of forexsrs/
+# alone (SOURCE_DIR holds the copy, check_consumer_vendored.cmake makes it); or
 # the whole repository with add_subdirectory or FetchContent, with no option
 # set and with Qt, GoogleTest and Google Benchmark out of reach, so that
 # configuring fails if the repository looks for any of them. The consumer's
