@@ -21,10 +21,13 @@ if(EXISTS "${OUTPUT}/warnings.log")
   file(READ "${OUTPUT}/warnings.log" log)
 endif()
 # Every warning starts a line with "<file>:<line>: warning:" or, for what
-# Doxygen calls an error, "error:" (a warning's text may go on over more
-# lines).
-string(REGEX MATCHALL "(^|\n)[^\n]*: (warning|error): " starts "${log}")
-list(LENGTH starts warnings)
+# Doxygen calls an error, "error:"; Doxygen repeats some of them, once for
+# each place the name is listed, so each is counted once.
+string(REPLACE ";" "\\;" lines "${log}")
+string(REPLACE "\n" ";" lines "${lines}")
+list(FILTER lines INCLUDE REGEX ": (warning|error): ")
+list(REMOVE_DUPLICATES lines)
+list(LENGTH lines warnings)
 if(REMOVE_OUTPUT)
   file(REMOVE_RECURSE "${OUTPUT}")
 endif()

@@ -37,14 +37,16 @@ FOREXSRS_EXPORT std::uint8_t bHighestUsedErrorCode();
 
 /// The texts of any error code, the short one when boShortVersion is true,
 /// else the long one:
+/// - 0: "NoErr";
+///   "No error seen during subroutine call"
+/// - 1: "Exch rate=zero not allowed.";
+///   "Setting exchange rate to zero not possible because divisions
+///   by zero would arise."
+/// - 2 to 255: "Unrecognized err";
+///   "The coding of the sub-unit needs revision to handle an
+///   as-yet un-provided for error code."
 ///
-/// | bWhatCode | short text | long text |
-/// |---|---|---|
-/// | 0 | "NoErr" | "No error seen during subroutine call" |
-/// | 1 | "Exch rate=zero not allowed." | "Setting exchange rate to zero not possible because divisions by zero would arise." |
-/// | 2 to 255 | "Unrecognized err" | "The coding of the sub-unit needs revision to handle an as-yet un-provided for error code." |
-///
-/// Each long text is one line. Raises nothing.
+/// (each long text is one line, broken here only to fit). Raises nothing.
 FOREXSRS_EXPORT std::string sInterpErrCode(std::uint8_t bWhatCode, bool boShortVersion);
 
 /// The library's version text, always "16 May 16": part of the library's
