@@ -22,6 +22,6 @@
 #define FOREXSRS_VERSION_PATCH 0
 /// "MAJOR.MINOR.PATCH".
 #define FOREXSRS_VERSION_STRING "1.0.0"
-/// One number that grows with every release, for comparisons in #if:
+/// One number that grows with every release, for comparisons in `#if`:
 /// MAJOR * 10000 + MINOR * 100 + PATCH.
 #define FOREXSRS_VERSION (FOREXSRS_VERSION_MAJOR * 10000 + FOREXSRS_VERSION_MINOR * 100 + FOREXSRS_VERSION_PATCH)

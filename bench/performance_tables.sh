@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Turns a saved output of bench/run.sh into the Markdown tables of the
-# README's Performance section, in the order the run printed them, so the
-# figures there come from one run and are copied by no hand:
+# Turns a saved output of bench/run.sh into the Markdown tables of
+# docs/performance.md, in the order the run printed them, so the figures
+# there come from one run and are copied by no hand:
 #
 #   bench/run.sh | tee build/bench-run.txt
-#   bench/readme_tables.sh build/bench-run.txt
+#   bench/performance_tables.sh build/bench-run.txt
 set -euo pipefail
 if [ $# -ne 1 ] || [ ! -r "$1" ]; then
-  echo "usage: bench/readme_tables.sh SAVED-OUTPUT-OF-bench/run.sh" >&2
+  echo "usage: bench/performance_tables.sh SAVED-OUTPUT-OF-bench/run.sh" >&2
   exit 2
 fi
 
