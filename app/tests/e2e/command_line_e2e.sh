@@ -68,9 +68,12 @@ help_re+="(.*)"
 version_out="kmw417 $version_re"$'\n'"ForExSRs $version_re \(version text \"16 May 16\"\)"$'\n'"Qt 6\.[0-9]+\.[0-9]+"
 see_help="; see 'kmw417 --help'"
 
-# A display number that no X server on this machine has.
+# A display number that no X server on this machine has: no socket in
+# /tmp/.X11-unix, none in the abstract namespace.
 free_display=31999
-while [ -e "/tmp/.X11-unix/X$free_display" ]; do free_display=$((free_display - 1)); done
+while [ -e "/tmp/.X11-unix/X$free_display" ] || grep -q "@/tmp/.X11-unix/X$free_display\$" /proc/net/unix; do
+  free_display=$((free_display - 1))
+done
 no_runtime=$E2E_TMP/no-compositor
 mkdir -m 700 "$no_runtime"
 
