@@ -214,7 +214,8 @@ done
 e2e_wait_exit 10
 [ "$E2E_STATUS" = 0 ] || fault "-reverse -qwindowgeometry -widgetcount: exit status $E2E_STATUS after closing, expected 0"
 widgets='Widgets left: 0 +Max widgets: [0-9]+ *'
-[[ $(cat "$E2E_TMP/app.log") =~ ^${widgets}$ ]] ||
+# A line of its own: a sanitizer build adds its report after it.
+grep -Eqx "$widgets" "$E2E_TMP/app.log" ||
   fault "-widgetcount: the standard error should hold /$widgets/, it holds: $(cat "$E2E_TMP/app.log")"
 e2e_note "-reverse -qwindowgeometry -widgetcount: the window at 40,50 in 420x240 with its controls as without them, the error dialog right to left (its icon's red pixels left and right: $E2E_RED, without -reverse $plain_red), the widgets counted"
 
