@@ -139,7 +139,7 @@ Looks looksOf(const toolkit::TForm& form) {
   GetClientRect(window, &client);
   looks.client = {client.right, client.bottom};
   for (const auto& control : form.controls()) {
-    HWND child = toolkit::win32::HandleOf(toolkit::NativeOf(*control));
+    HWND child = toolkit::win32::HandleOf(toolkit::TestSeam::nativeOf(*control));
     RECT box{};
     GetWindowRect(child, &box);
     MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&box), 2);
@@ -195,8 +195,8 @@ TEST(Win32DpiChange, AWindowMovedToAnotherDpiLooksAsOneStartedThere) {
   moveToDpi(*moved, 96, *at96);
   EXPECT_EQ(looksOf(*moved), started96);
   // Read back at 96 DPI, the stored values are what they were.
-  EXPECT_EQ(moved->edText->BoundsRect(), at96->edText->BoundsRect());
-  EXPECT_EQ(moved->lbResult->BoundsRect(), at96->lbResult->BoundsRect());
+  EXPECT_EQ(toolkit::TestSeam::boundsRect(*moved->edText), toolkit::TestSeam::boundsRect(*at96->edText));
+  EXPECT_EQ(toolkit::TestSeam::boundsRect(*moved->lbResult), toolkit::TestSeam::boundsRect(*at96->lbResult));
 }
 
 TEST(Win32SettingsChange, ABroadcastReachesTheProgramOnce) {
