@@ -37,9 +37,7 @@ struct TestSeam {
   static bool halted(const TApplication& application) { return application.gate_.halted(); }
   static void destroyForms(TApplication& application) { application.DestroyForms(); }
 
-  static void setLayoutStore(TApplication& application, const LayoutStore& store) {
-    application.SetLayoutStore(store);
-  }
+  static void setLayoutStore(TApplication& application, const LayoutStore& store) { application.SetLayoutStore(store); }
   static void setProcessEnd(TApplication& application, std::function<void(int status)> end) {
     application.SetProcessEnd(std::move(end));
   }

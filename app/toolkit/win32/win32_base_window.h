@@ -107,7 +107,8 @@ class BaseWindow {
   // gets its class's procedure back first, so that no message finds it
   // without the object.
   void release(HWND window) noexcept {
-    if (classProcedure_ != nullptr) SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(classProcedure_));
+    if (classProcedure_ != nullptr)
+      SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(classProcedure_));
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     handle_ = nullptr;
   }
