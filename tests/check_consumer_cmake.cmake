@@ -40,7 +40,7 @@ elseif(GIT_CLONE)
   set(clone "${WORK}-clone")
   file(REMOVE_RECURSE "${clone}")
   run(git clone --quiet --no-local "${SOURCE_DIR}" "${clone}")
-  set(tag v1.0.0)
+  set(tag v1.0.1)
   execute_process(COMMAND git -C "${clone}" rev-parse --verify --quiet "refs/tags/${tag}"
     RESULT_VARIABLE no_tag OUTPUT_QUIET)
   if(no_tag)
