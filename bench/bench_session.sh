@@ -4,7 +4,8 @@
 # shellcheck disable=SC2154  # probe, plain, ours and the build folders come from the sourcing script
 # The session each benchmark starts its programs in: the checks that its
 # tools are built, a work folder removed on exit, and a private display
-# (Xvfb) or a private Wine session (Xvfb and a Wine prefix of its own);
+# (Xvfb) or a private Wine session (Xvfb and a Wine prefix of its own), each
+# with a home and XDG folders of its own inside its work folder;
 # sourced by the benchmarks. They set `probe` (the measuring tool), `plain`
 # (the plain program) and `ours` (kmw417) first. Each start_* function sets
 # `have_ours` (0 when kmw417 is not built, the plain program then measured
@@ -50,7 +51,8 @@ start_xvfb_session() {
   xvfb_pid=
   trap stop_xvfb_session EXIT
 
-  Xvfb "${@:2}" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" </dev/null >/dev/null &
+  # On the abstract socket alone, which leaves nothing in /tmp/.X11-unix.
+  Xvfb "${@:2}" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -nolisten unix 3>"$work/display" 2>"$work/xvfb.log" </dev/null >/dev/null &
   xvfb_pid=$!
   for _ in $(seq 100); do
     [ -s "$work/display" ] && break
@@ -64,6 +66,11 @@ start_xvfb_session() {
   DISPLAY=":$(head -n1 "$work/display")"
   export DISPLAY
   export QT_QPA_PLATFORM=xcb
+  # A home, XDG folders and a runtime folder that go with the work folder:
+  # whatever the programs or Qt write there goes too.
+  export HOME=$work/home
+  export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_CACHE_HOME=$HOME/.cache
+  mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
   export XDG_RUNTIME_DIR=$work/runtime
   mkdir -m 700 "$XDG_RUNTIME_DIR"
   unset WAYLAND_DISPLAY SESSION_MANAGER

@@ -23,13 +23,13 @@
 #include <benchmark/benchmark.h>
 
 #include "allocation_counter.h"
+#include "arithmetic/extended_quotient.h"
 #include "bench_inputs.h"
-#include "float_text.h"
 #include "forexsrs/forexsrs.h"
 #include "forexsrs/numtext.h"
-#include "quotient.h"
 #include "ratio_report.h"
 #include "reference_results.h"
+#include "writing/float_to_str.h"
 
 namespace {
 

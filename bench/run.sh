@@ -16,8 +16,8 @@
 # leaves out the keystroke figures (bench/keystroke.sh and, under Wine,
 # bench/windows_keystroke.sh); SKIP_WINDOWS_KEYSTROKE=1 those under Wine.
 #
-# bench/readme_tables.sh turns a saved output of this script into the
-# README's tables.
+# bench/performance_tables.sh turns a saved output of this script into the
+# tables of docs/performance.md.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -22,7 +22,9 @@ ours=${KMW417_PROGRAM:-$build/app/kmw417}
 # A server of our own on a free display number well above those that
 # desktops and test scripts usually take.
 display=120
-while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
+# Servers that listen on the abstract socket alone show only in /proc/net/unix.
+while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ] ||
+  grep -q "@/tmp/.X11-unix/X$display\$" /proc/net/unix; do display=$((display + 1)); done
 # shellcheck source=bench/bench_session.sh
 source bench/bench_session.sh
 start_xvfb_session "needs Qt 6 and the X11 headers" ":$display"

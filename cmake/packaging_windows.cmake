@@ -7,11 +7,27 @@
 # A 64-bit tree makes kmw417-<version>-win64.zip and .exe, a 32-bit tree
 # kmw417-<version>-win32.zip and .exe. The installer's script is
 # cmake/nsis/NSIS.template.in: a per-user installation without
-# administrator rights, a licence page, a Start-menu shortcut, an
-# uninstaller and an entry under the installed programs.
+# administrator rights, a licence page, a Start-menu shortcut to the
+# program, an uninstaller and an entry under the installed programs, which
+# is where Windows removes it from.
 
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt COMPONENT Runtime)
-install(FILES ${PROJECT_SOURCE_DIR}/resources/windows/README.txt DESTINATION . COMPONENT Runtime)
+# The two texts with CR LF line ends, as Windows' own tools write them:
+# Notepad before Windows 10 1809 shows a text with LF alone as one line.
+# Written again when the source changes, and only then.
+function(kmw417_crlf_text source destination)
+  file(READ "${source}" text)
+  string(REPLACE "\r\n" "\n" text "${text}")
+  string(REPLACE "\n" "\r\n" text "${text}")
+  file(WRITE "${destination}.new" "${text}")
+  file(COPY_FILE "${destination}.new" "${destination}" ONLY_IF_DIFFERENT)
+  file(REMOVE "${destination}.new")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${source}")
+endfunction()
+set(kmw417_windows_texts "${CMAKE_BINARY_DIR}/windows_texts")
+file(MAKE_DIRECTORY "${kmw417_windows_texts}")
+kmw417_crlf_text(${PROJECT_SOURCE_DIR}/LICENSE ${kmw417_windows_texts}/LICENSE.txt)
+kmw417_crlf_text(${PROJECT_SOURCE_DIR}/resources/windows/README.txt ${kmw417_windows_texts}/README.txt)
+install(FILES ${kmw417_windows_texts}/LICENSE.txt ${kmw417_windows_texts}/README.txt DESTINATION . COMPONENT Runtime)
 
 # The debug information stays in the build tree, in kmw417.debug beside
 # kmw417.exe; the packaged program is stripped and names that file (with
@@ -42,7 +58,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${PROJECT_HOMEPAGE_URL}")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY kmw417)
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY KMW417)
-set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
+# The licence page shows the same text as LICENSE.txt.
+set(CPACK_RESOURCE_FILE_LICENSE "${kmw417_windows_texts}/LICENSE.txt")
 set(CPACK_GENERATOR ZIP NSIS)
 # The same version in the installer's own version resource, in the
 # four-number form Windows shows.

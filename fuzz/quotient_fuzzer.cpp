@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "arithmetic/extended_quotient.h"
 #include "forexsrs/errors.h"
-#include "quotient.h"
 #include "x87_quotient.h"
 
 namespace {

@@ -4,7 +4,7 @@
 # but only those that are missing, so a second run costs nothing.
 #   scripts/deps.sh run    what building and running the program needs
 #   scripts/deps.sh test   all of that, plus the test, benchmark, fuzzing,
-#                          packaging and cross-compiling tools
+#                          packaging, cross-compiling and documentation tools
 set -euo pipefail
 
 run_pkgs=(
@@ -21,6 +21,7 @@ test_pkgs=(
   g++-mingw-w64-i686-posix wine wine32:i386
   dbus-daemon dbus-bin at-spi2-core python3-pyatspi openbox
   nsis unzip
+  doxygen
 )
 
 case "${1:-test}" in

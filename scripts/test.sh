@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Passes every test of the project from a fresh checkout: installs what is
-# missing, builds, and runs the unit, GUI, end-to-end and packaging tests;
+# missing, builds, and runs the unit, GUI, end-to-end, packaging and
+# documentation tests (the links, and the API reference without a warning);
 # then the ordinary builds a user or a packager makes, with warnings as
 # errors (the plain commands with GCC and Debian's hardening flags, a clang
 # Release build); every test again under AddressSanitizer and
@@ -21,7 +22,8 @@ step "Installing missing packages"
 scripts/deps.sh test
 
 step "Debug build and all tests"
-cmake --preset default
+# Without Doxygen the API reference's test would be skipped; here it must run.
+cmake --preset default -DKMW417_REQUIRE_DOXYGEN=ON
 cmake --build --preset default -j "$jobs"
 ctest --preset default -j "$jobs"
 

@@ -42,19 +42,38 @@ command -v x86_64-w64-mingw32-g++-posix >/dev/null || missing "the 64-bit MinGW-
 command -v i686-w64-mingw32-g++-posix >/dev/null || missing "the 32-bit MinGW-w64 cross compiler"
 command -v Xvfb >/dev/null || missing Xvfb
 
-# A Wine prefix and an X server of our own, both gone afterwards; the
-# prompts to install Mono and Gecko are switched off.
+# A Wine prefix and an X server of our own, both gone afterwards. The
+# programs under Wine, and the tests that start them, get a home folder, XDG
+# folders and a temporary folder (where Debian's Wine server keeps its socket
+# and lock) inside the work folder, so that nothing of Wine's lands in the
+# real home or stays in /tmp; the builds keep the real ones for ccache.
+# The prompts to install Mono and Gecko, and Wine's menu builder, which
+# would put the installed programs' shortcuts into the desktop's menu, are
+# switched off.
 work=$(mktemp -d "${TMPDIR:-/tmp}/kmw417-windows-XXXXXX")
 WINEPREFIX="$work/prefix"
 export WINEPREFIX
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 unset WAYLAND_DISPLAY
+mkdir -p "$work/home/.config" "$work/home/.local/share" "$work/home/.cache"
+mkdir -m 700 "$work/runtime"
+in_session() {
+  env HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share" \
+    XDG_CACHE_HOME="$work/home/.cache" XDG_RUNTIME_DIR="$work/runtime" TMPDIR="$work" "$@"
+}
 xvfb_pid=
 cleanup() {
-  # Stops only the Wine server of this prefix and our own X server.
-  if [ -n "$wineserver" ]; then "$wineserver" -k >/dev/null 2>&1 || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  # Stops only the Wine server of this prefix and our own X server, and
+  # waits for both before their folder goes.
+  if [ -n "$wineserver" ]; then
+    in_session "$wineserver" -k >/dev/null 2>&1 || true
+    in_session timeout 10 "$wineserver" -w >/dev/null 2>&1 || true
+  fi
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -67,7 +86,8 @@ fail() {
 
 echo "== Starting a private X server and preparing the Wine prefix"
 exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# On the abstract socket alone, which leaves nothing in /tmp/.X11-unix.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -nolisten unix >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 exec 3>&-
 for _ in $(seq 100); do
@@ -81,10 +101,10 @@ if [ ! -s "$work/display" ]; then
 fi
 DISPLAY=":$(head -n1 "$work/display")"
 export DISPLAY
-LC_ALL=en_US.UTF-8 LANG=en_US.UTF-8 "$wine" wineboot --init >/dev/null 2>&1 || true
+LC_ALL=en_US.UTF-8 LANG=en_US.UTF-8 in_session "$wine" wineboot --init >/dev/null 2>&1 || true
 # Without a window manager, Wine waits two seconds for one each time it
 # hides a managed window; the tests' windows are left unmanaged instead.
-"$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
+in_session "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
 
 # run_settings LOADER TEST LOCALE DECIMAL THOUSAND
 # Each of DECIMAL and THOUSAND says, in hexadecimal, what the locale's
@@ -92,7 +112,7 @@ LC_ALL=en_US.UTF-8 LANG=en_US.UTF-8 "$wine" wineboot --init >/dev/null 2>&1 || t
 # (ansi), and which separator byte the start-up load and the reload give.
 run_settings() {
   echo "== Regional settings under user locale $3"
-  if ! LC_ALL=$3 LANG=$3 EXPECT_DECIMAL=$4 EXPECT_THOUSAND=$5 "$1" "$2"; then
+  if ! LC_ALL=$3 LANG=$3 EXPECT_DECIMAL=$4 EXPECT_THOUSAND=$5 in_session "$1" "$2"; then
     fail "regional settings wrong under $3"
   fi
 }
@@ -134,7 +154,7 @@ windows_stage() {
   echo "== $name: library, toolkit and end-to-end tests under Wine (user locale en_US)"
   # The settings test needs its expectations and runs below, once per locale.
   if ! LC_ALL=en_US.UTF-8 LANG=en_US.UTF-8 \
-    ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$jobs" \
+    in_session ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$jobs" \
       -E '^forexsrs_windows_settings_test$'; then
     fail "$name: tests failed"
   fi
@@ -143,13 +163,13 @@ windows_stage() {
   # The stored 96-DPI layout scaled by one and a half; the system DPI is read
   # when the prefix starts, so its Wine server starts afresh.
   local core_test="$build/app/tests/toolkit_core_test.exe"
-  "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1 || true
-  "$wineserver" -k >/dev/null 2>&1 || true
-  if ! KMW417_EXPECT_DPI=144 LC_ALL=en_US.UTF-8 LANG=en_US.UTF-8 "$loader" "$core_test" --gtest_brief=1; then
+  in_session "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1 || true
+  in_session "$wineserver" -k >/dev/null 2>&1 || true
+  if ! KMW417_EXPECT_DPI=144 LC_ALL=en_US.UTF-8 LANG=en_US.UTF-8 in_session "$loader" "$core_test" --gtest_brief=1; then
     fail "$name: the toolkit tests failed at 144 DPI"
   fi
-  "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1 || true
-  "$wineserver" -k >/dev/null 2>&1 || true
+  in_session "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1 || true
+  in_session "$wineserver" -k >/dev/null 2>&1 || true
 
   local settings_test="$build/forexsrs/tests/forexsrs_windows_settings_test.exe"
   run_settings "$loader" "$settings_test" en_US.UTF-8 "wide=2E ansi=2E load=2E reload=2E" "wide=2C ansi=2C load=2C reload=2C"

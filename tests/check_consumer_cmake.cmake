@@ -2,7 +2,8 @@
 # Configures, builds, runs and installs the consumer project, which takes in
 # the library one way (TAKES_IN): through the installed CMake package,
 # checking that the package came from the scratch prefix, not from this
-# build tree or the system; through add_subdirectory of forexsrs/ alone; or
+# build tree or the system; through add_subdirectory of a copy of forexsrs/
+# alone (SOURCE_DIR holds the copy, check_consumer_vendored.cmake makes it); or
 # the whole repository with add_subdirectory or FetchContent, with no option
 # set and with Qt, GoogleTest and Google Benchmark out of reach, so that
 # configuring fails if the repository looks for any of them. The consumer's
@@ -39,7 +40,7 @@ elseif(GIT_CLONE)
   set(clone "${WORK}-clone")
   file(REMOVE_RECURSE "${clone}")
   run(git clone --quiet --no-local "${SOURCE_DIR}" "${clone}")
-  set(tag v1.0.0)
+  set(tag v1.0.1)
   execute_process(COMMAND git -C "${clone}" rev-parse --verify --quiet "refs/tags/${tag}"
     RESULT_VARIABLE no_tag OUTPUT_QUIET)
   if(no_tag)

@@ -44,11 +44,16 @@ if(NOT debs)
   message(FATAL_ERROR "CPack made no .deb in ${WORK}")
 endif()
 set(faults "")
+# Lintian leaves some of its temporary files (mldbm-elf-*) behind: they go
+# into the work folder rather than /tmp.
+set(lintian_tmp "${WORK}/lintian-tmp")
+file(MAKE_DIRECTORY "${lintian_tmp}")
 foreach(deb IN LISTS debs)
   get_filename_component(name "${deb}" NAME)
   message(STATUS "$ lintian --display-level >=pedantic --display-experimental ${name}")
   execute_process(
-    COMMAND "${LINTIAN}" --display-level ">=pedantic" --display-experimental --no-tag-display-limit "${deb}"
+    COMMAND "${CMAKE_COMMAND}" -E env "TMPDIR=${lintian_tmp}"
+            "${LINTIAN}" --display-level ">=pedantic" --display-experimental --no-tag-display-limit "${deb}"
     RESULT_VARIABLE rc
     OUTPUT_VARIABLE report
     ERROR_VARIABLE errors)
@@ -70,6 +75,7 @@ foreach(deb IN LISTS debs)
     endif()
   endforeach()
 endforeach()
+file(REMOVE_RECURSE "${lintian_tmp}")
 if(faults)
   list(JOIN faults "\n  " text)
   message(FATAL_ERROR "lintian found:\n  ${text}")

@@ -23,8 +23,9 @@ trap cleanup EXIT
 # -displayfd lets the server pick a free display itself, so tests running at
 # the same time never race for one. Without -noreset the server resets
 # whenever its last client leaves, and each xdotool poll below is such a
-# client: a program connecting just then has its connection dropped.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+# client: a program connecting just then has its connection dropped. On the
+# abstract socket alone it leaves nothing in /tmp/.X11-unix.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -nolisten unix -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do
   [ -s "$work/display" ] && break
@@ -38,6 +39,11 @@ fi
 export DISPLAY=":$(head -n1 "$work/display")"
 export QT_QPA_PLATFORM=xcb
 unset QT_PLUGIN_PATH QT_QPA_PLATFORM_PLUGIN_PATH
+# A home, XDG folders and a runtime folder that go with the work folder.
+mkdir -p "$work/home/.config" "$work/home/.local/share" "$work/home/.cache"
+mkdir -m 700 "$work/runtime"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
+export XDG_CACHE_HOME="$work/home/.cache" XDG_RUNTIME_DIR="$work/runtime"
 
 "$program" &
 program_pid=$!

@@ -108,7 +108,7 @@ class MainWindowTest : public QObject {
     });
     // Closing the window ended the loop; only that gives status 0.
     QVERIFY((*app_)->Terminated());
-    QCOMPARE((*app_)->ExitStatus(), 0);
+    QCOMPARE(toolkit::TestSeam::exitStatus(**app_), 0);
     QVERIFY(!app_->endedWith.has_value());
   }
 
@@ -323,7 +323,7 @@ class MainWindowTest : public QObject {
 
   void missingLayoutFailsWithTheClassName() {
     const toolkit::LayoutList empty;
-    (*app_)->SetLayoutStore(empty);
+    toolkit::TestSeam::setLayoutStore(**app_, empty);
     bool raised = false;
     try {
       (*app_)->CreateForm(KMW417f1);

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "support/qt_test_ui.h"
@@ -54,6 +55,9 @@ struct SettingsEvent {
   // the form.
   bool toItsQWindow = false;
 };
+
+// GoogleTest lists a case's parameter by its name.
+void PrintTo(const SettingsEvent& event, std::ostream* out) { *out << event.name; }
 
 class QtSettingsEvent : public QtWidgetSet, public ::testing::WithParamInterface<SettingsEvent> {};
 
@@ -125,6 +129,8 @@ struct BlinkInput {
   void (*give)(QLineEdit& edit);
   bool restarts;
 };
+
+void PrintTo(const BlinkInput& input, std::ostream* out) { *out << input.name; }
 
 class QtCursorFlashTimeAfterInput : public QtCursorFlashTime, public ::testing::WithParamInterface<BlinkInput> {};
 

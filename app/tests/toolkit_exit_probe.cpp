@@ -53,7 +53,7 @@ void entry() {
   toolkit::RequireDerivedFormResource = true;
   layouts.add(kLayout);
   const bool startup = mode.rfind("startup", 0) == 0;
-  toolkit::Application->SetLayoutStore(startup ? noLayouts : layouts);
+  toolkit::TestSeam::setLayoutStore(*toolkit::Application, startup ? noLayouts : layouts);
   toolkit::Application->Initialize();
   if (startup) answerWith(mode == "startup-ok" ? Qt::Key_Return : Qt::Key_Escape);
   toolkit::Application->CreateForm(testing_support::TTestForm::reference);
@@ -71,7 +71,7 @@ void entry() {
     first->failInChange = [] { testing_support::raise("while reporting"); };
     if (mode == "nested") {
       // No handler starts behind a dialog; the loop's own work does.
-      toolkit::Application->SetSettingsChangeAction([] { testing_support::raise("settings"); });
+      toolkit::TestSeam::setSettingsChangeAction(*toolkit::Application, [] { testing_support::raise("settings"); });
       const auto notify = [first] {
         QEvent change(QEvent::LocaleChange);
         QCoreApplication::sendEvent(testing_support::qt(first), &change);

@@ -6,7 +6,6 @@
 #include <exception>
 
 #include "dialogs.h"
-#include "error_guard.h"
 
 namespace toolkit {
 
@@ -25,30 +24,6 @@ std::string messageOf(const std::exception_ptr& error) {
 }
 
 }  // namespace
-
-bool HandlersMayRun() noexcept { return Application == nullptr || !Application->Halted(); }
-
-bool DialogOpen() noexcept { return Application != nullptr && Application->DialogOpen(); }
-
-void HoldUntilFree(const void* source, std::function<void()> raise) {
-  if (Application != nullptr) Application->holdEvent(source, std::move(raise));
-}
-
-void DropHeld(const void* source) noexcept {
-  if (Application != nullptr) Application->dropHeldEvent(source);
-}
-
-void ReportCaughtError(TObject* objectAtWork) noexcept {
-  if (Application != nullptr) Application->HandleException(objectAtWork);
-}
-
-HandlerScope::HandlerScope() noexcept {
-  if (Application != nullptr) Application->enterHandler();
-}
-
-HandlerScope::~HandlerScope() {
-  if (Application != nullptr) Application->leaveHandler();
-}
 
 std::string TitleFromExecutablePath(std::string_view path) {
 #ifdef _WIN32
@@ -85,6 +60,8 @@ void TApplication::Initialize() {
 
 std::string TApplication::Title() const { return TitleFromExecutablePath(widgetSet_->executablePath()); }
 
+void TApplication::attachForm(TForm& form) { form.attach(*widgetSet_, gate_, *this); }
+
 void TApplication::adoptForm(std::unique_ptr<TForm> form, const std::function<void()>& resetReference) {
   TForm* created = form.get();
   try {
@@ -105,7 +82,7 @@ void TApplication::adoptForm(std::unique_ptr<TForm> form, const std::function<vo
 }
 
 void TApplication::Run() {
-  if (halted_ || mainForm_ == nullptr) return;
+  if (gate_.halted() || mainForm_ == nullptr) return;
   try {
     mainForm_->Show();
     widgetSet_->activate(mainForm_->native());
@@ -117,11 +94,11 @@ void TApplication::Run() {
   looping_ = true;
   // Blocks in the widget set's wait for the next message whenever none is
   // waiting.
-  if (!terminated_ && !halted_) widgetSet_->runLoop();
+  if (!terminated_ && !gate_.halted()) widgetSet_->runLoop();
   looping_ = false;
   // What was already waiting when the loop was told to end is still
   // delivered before shutdown.
-  if (!halted_) widgetSet_->deliverWaiting();
+  if (!gate_.halted()) widgetSet_->deliverWaiting();
 }
 
 void TApplication::Terminate() {
@@ -141,7 +118,7 @@ void TApplication::HandleException(TObject* /*objectAtWork: does not change the 
     widgetSet_->releaseMouseCapture();
     std::string message = messageOf(error);
     if (!message.empty() && message.back() != '.') message += '.';
-    if (cancelled_ || terminated_ || !initialized_ || halted_) return;
+    if (cancelled_ || terminated_ || !initialized_ || gate_.halted()) return;
 
     reporting_ = true;
     const bool ok = ShowErrorDialog(message);
@@ -156,7 +133,7 @@ void TApplication::HandleException(TObject* /*objectAtWork: does not change the 
 }
 
 void TApplication::HandleStartupError() noexcept {
-  if (reporting_ || halted_) {
+  if (reporting_ || gate_.halted()) {
     endAtOnce(kErrorExitStatus);
     return;
   }
@@ -166,7 +143,7 @@ void TApplication::HandleStartupError() noexcept {
 }
 
 void TApplication::endAtOnce(int status) noexcept {
-  halted_ = true;
+  gate_.halt();
   exitStatus_ = status;
   if (processEnd_) {
     try {
@@ -192,61 +169,14 @@ void TApplication::DestroyForms() noexcept {
   while (!forms_.empty()) forms_.pop_back();
 }
 
-void TApplication::settingsChanged() noexcept {
-  // A handler that waits in a dialog must not see the separators change
-  // under it: the reload waits until it has returned.
-  if (handlersRunning_ > 0) {
-    settingsChangePending_ = true;
-    return;
-  }
-  runSettingsChange();
-}
+void TApplication::settingsChanged() noexcept { gate_.settingsChanged(); }
 
-void TApplication::leaveHandler() noexcept {
-  if (--handlersRunning_ > 0) return;
-  runHeldWork();
-}
+void TApplication::reportCaughtError(TObject* objectAtWork) noexcept { HandleException(objectAtWork); }
 
-void TApplication::leaveDialog() noexcept {
-  if (--dialogsOpen_ > 0) return;
-  runHeldWork();
-}
-
-void TApplication::holdEvent(const void* source, std::function<void()> raise) {
-  for (const auto& held : heldEvents_) {
-    if (held.first == source) return;
-  }
-  heldEvents_.emplace_back(source, std::move(raise));
-}
-
-void TApplication::dropHeldEvent(const void* source) noexcept {
-  std::erase_if(heldEvents_, [source](const auto& held) { return held.first == source; });
-}
-
-void TApplication::runHeldWork() noexcept {
-  if (handlersRunning_ > 0 || dialogsOpen_ > 0) return;
-  // The new settings first, so that a held change reads with them.
-  if (settingsChangePending_) {
-    settingsChangePending_ = false;
-    runSettingsChange();
-  }
-  // Each held event is a handler of its own; one that opens a dialog in
-  // turn leaves the rest held until it has returned.
-  while (!heldEvents_.empty() && handlersRunning_ == 0 && dialogsOpen_ == 0 && !halted_) {
-    const std::function<void()> raise = std::move(heldEvents_.front().second);
-    heldEvents_.erase(heldEvents_.begin());
-    raise();
-  }
-}
-
-void TApplication::runSettingsChange() noexcept {
-  if (!settingsChange_ || halted_) return;
-  try {
-    settingsChange_();
-  } catch (...) {
-    // The loop's own work.
-    HandleException(this);
-  }
+bool TApplication::formClosed(const TForm& form) {
+  if (&form != mainForm_) return false;
+  Terminate();
+  return true;
 }
 
 int RunProgram(int& argc, char** argv, void (*entry)(), void (*onSettingsChange)()) {

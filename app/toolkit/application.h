@@ -12,10 +12,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "form.h"
+#include "handler_gate.h"
 #include "stored_layout.h"
 #include "tobject.h"
 #include "widget_set.h"
@@ -25,12 +25,11 @@ namespace toolkit {
 // The exit status of every end caused by an error.
 inline constexpr int kErrorExitStatus = 217;
 
-class TApplication : public TObject, private ProgramEvents {
- public:
-  // Ends the process with a status; the real one runs the shutdown steps
-  // first and never returns.
-  using ProcessEnd = std::function<void(int status)>;
+class DialogScope;
+struct TestSeam;
 
+class TApplication : public TObject, private ProgramEvents, private ErrorReport, private FormOwner {
+ public:
   // The widget set may start from the program's arguments in Initialize;
   // without them it uses what is already running.
   TApplication();
@@ -51,6 +50,7 @@ class TApplication : public TObject, private ProgramEvents {
   template <class Form>
   void CreateForm(Form*& reference) {
     auto form = std::make_unique<Form>();
+    attachForm(*form);
     reference = form.get();
     adoptForm(std::move(form), [&reference] { reference = nullptr; });
   }
@@ -66,15 +66,25 @@ class TApplication : public TObject, private ProgramEvents {
   // The default error report for the error being caught.
   void HandleException(TObject* objectAtWork) noexcept;
 
-  // The last-resort handler for an error that escaped start-up.
-  void HandleStartupError() noexcept;
-
   // The executable's file name without folder and without anything from
   // its last point on.
   std::string Title() const;
 
   TForm* MainForm() const noexcept { return mainForm_; }
-  const std::vector<std::unique_ptr<TForm>>& Forms() const noexcept { return forms_; }
+
+ private:
+  // The program's start-up runs in RunProgram, a dialog's in DialogScope
+  // (dialogs.cpp); the tests reach the rest through their seam.
+  friend int RunProgram(int& argc, char** argv, void (*entry)(), void (*onSettingsChange)());
+  friend class DialogScope;
+  friend struct TestSeam;
+
+  // Ends the process with a status; the real one runs the shutdown steps
+  // first and never returns.
+  using ProcessEnd = std::function<void(int status)>;
+
+  // The last-resort handler for an error that escaped start-up.
+  void HandleStartupError() noexcept;
 
   // Destroys the windows, the last created first. Idempotent.
   void DestroyForms() noexcept;
@@ -83,60 +93,39 @@ class TApplication : public TObject, private ProgramEvents {
   // ended the program.
   int ExitStatus() const noexcept { return exitStatus_; }
 
-  // Whether the program has ended itself; no handler runs after that.
-  bool Halted() const noexcept { return halted_; }
-
   // What to do when the system's settings change: the program hands it
   // over, and it runs between two handlers, never inside one.
-  void SetSettingsChangeAction(std::function<void()> action) { settingsChange_ = std::move(action); }
+  void SetSettingsChangeAction(std::function<void()> action) { gate_.setSettingsChangeAction(std::move(action)); }
 
-  // A handler starts or ends (see HandlerScope).
-  void enterHandler() noexcept { ++handlersRunning_; }
-  void leaveHandler() noexcept;
-
-  // A dialog opens or closes (see DialogScope in dialogs.cpp); while one is
-  // open no handler starts.
-  bool DialogOpen() const noexcept { return dialogsOpen_ > 0; }
-  void enterDialog() noexcept { ++dialogsOpen_; }
-  void leaveDialog() noexcept;
-
-  // An event that arrived behind a dialog, raised once the dialog has
-  // closed and the handler that opened it has returned (see HoldUntilFree).
-  void holdEvent(const void* source, std::function<void()> raise);
-  void dropHeldEvent(const void* source) noexcept;
-
-  WidgetSet& widgetSet() const noexcept { return *widgetSet_; }
-
-  // Seams for tests: where layouts are looked up and how the process ends.
+  // Where layouts are looked up and how the process ends; tests replace
+  // both.
   void SetLayoutStore(const LayoutStore& store) { layouts_ = &store; }
   void SetProcessEnd(ProcessEnd end) { processEnd_ = std::move(end); }
 
- private:
   // The widget set's report that system settings changed, whatever the
   // setting.
   void settingsChanged() noexcept override;
+  // An error escaped a handler.
+  void reportCaughtError(TObject* objectAtWork) noexcept override;
+  // A form's close was granted.
+  bool formClosed(const TForm& form) override;
+
+  void attachForm(TForm& form);
   void adoptForm(std::unique_ptr<TForm> form, const std::function<void()>& resetReference);
   void endAtOnce(int status) noexcept;
-  void runSettingsChange() noexcept;
-  // Runs what waited for the handlers and dialogs to end, if they have.
-  void runHeldWork() noexcept;
 
   std::unique_ptr<WidgetSet> widgetSet_;
+  // Outlives the windows, whose handlers it lets run.
+  HandlerGate gate_{*this};
   std::vector<std::unique_ptr<TForm>> forms_;
   TForm* mainForm_ = nullptr;
   const LayoutStore* layouts_ = &ProgramLayouts();
   ProcessEnd processEnd_;
-  std::function<void()> settingsChange_;
-  int handlersRunning_ = 0;
-  int dialogsOpen_ = 0;
-  std::vector<std::pair<const void*, std::function<void()>>> heldEvents_;
-  bool settingsChangePending_ = false;
   bool initialized_ = false;
   bool terminated_ = false;
   bool looping_ = false;
   bool reporting_ = false;
   bool cancelled_ = false;
-  bool halted_ = false;
   int exitStatus_ = 0;
 };
 

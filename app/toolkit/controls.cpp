@@ -3,7 +3,7 @@
 
 #include <stdexcept>
 
-#include "error_guard.h"
+#include "handler_gate.h"
 #include "toolkit_errors.h"
 
 namespace toolkit {
@@ -18,11 +18,20 @@ const T& valueAs(std::string_view property, const StoredValue& value) {
 
 }  // namespace
 
-Rect TControl::BoundsRect() const { return native().bounds(); }
+TControl::~TControl() {
+  if (gate_ != nullptr) gate_->dropHeld(this);
+}
 
-NativeControl& NativeOf(const TControl& control) { return control.native(); }
+NativeControl& TControl::native() const { return *native_; }
 
-void TControl::createNative(WidgetSet& widgets, NativeWindow& parent) {
+HandlerGate& TControl::gate() const { return *gate_; }
+
+bool TControl::loading() const noexcept { return loading_; }
+
+bool TControl::eventsSuppressed() const noexcept { return loading_ || creatingWindow_; }
+
+void TControl::createNative(WidgetSet& widgets, NativeWindow& parent, HandlerGate& gate) {
+  gate_ = &gate;
   native_ = widgets.createControl(kind_, *this, parent);
 }
 
@@ -88,21 +97,13 @@ void TEdit::SetText(std::string_view text) { native().putText(text); }
 
 void TEdit::SelectAll() { native().selectWholeText(); }
 
-TEdit::~TEdit() { DropHeld(this); }
-
 void TEdit::changed() {
   if (eventsSuppressed() || !OnChange) return;
-  if (DialogOpen()) {
-    // Not lost: raised once the dialog has closed, with the text as it is
-    // then.
-    HoldUntilFree(this, [this] { raiseChange(); });
-    return;
-  }
-  raiseChange();
-}
-
-void TEdit::raiseChange() {
-  Guarded(nullptr, [this] { OnChange(this); });
+  // Behind a dialog not lost: raised once the dialog has closed, with the
+  // text as it is then. Held under the control, which forgets it as it
+  // goes.
+  const TControl* source = this;
+  gate().runOrHold(source, [this] { OnChange(this); });
 }
 
 void TEdit::focusEntered(FocusEntry how) {
@@ -162,8 +163,8 @@ void TButton::SetCaption(std::string_view caption) { native().putText(caption); 
 void TButton::clicked() {
   // A click that reaches the button behind a dialog is dropped, as a
   // person's click on the disabled window is.
-  if (eventsSuppressed() || !OnClick || DialogOpen()) return;
-  Guarded(nullptr, [this] { OnClick(this); });
+  if (eventsSuppressed() || !OnClick) return;
+  gate().runUnlessDialogOpen([this] { OnClick(this); });
 }
 
 // --- TMemo

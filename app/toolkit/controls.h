@@ -17,13 +17,18 @@
 
 namespace toolkit {
 
+class HandlerGate;
 class TForm;
+// What only the tests read of the controls and the application object;
+// defined by them (app/tests/support/test_seam.h).
+struct TestSeam;
 
 class TControl : public TObject, private ControlEvents {
  public:
-  const std::string& Name() const noexcept { return name_; }
+  // Forgets the events the control holds behind a dialog.
+  ~TControl() override;
 
-  Rect BoundsRect() const;
+  const std::string& Name() const noexcept { return name_; }
 
   // Position in the window's tab order; none for a control that never takes
   // the focus.
@@ -38,15 +43,16 @@ class TControl : public TObject, private ControlEvents {
   // changes) and a description of what it holds. UTF-8.
   void SetAccessibleName(std::string_view name);
   void SetAccessibleDescription(std::string_view description);
-  const std::string& AccessibleName() const noexcept { return accessibleName_; }
-  const std::string& AccessibleDescription() const noexcept { return accessibleDescription_; }
 
  protected:
   explicit TControl(ControlKind kind) : kind_(kind) {}
 
-  NativeControl& native() const { return *native_; }
-  bool loading() const noexcept { return loading_; }
-  bool eventsSuppressed() const noexcept { return loading_ || creatingWindow_; }
+  NativeControl& native() const;
+  // What decides whether the program's handlers may run; set before the
+  // native control is created.
+  HandlerGate& gate() const;
+  bool loading() const noexcept;
+  bool eventsSuppressed() const noexcept;
 
   // Applies one stored property; false when this control has no property
   // of that name. Raises EReadError for a value of the wrong type.
@@ -59,12 +65,12 @@ class TControl : public TObject, private ControlEvents {
  private:
   // The form creates, loads and places its controls.
   friend class TForm;
-  friend NativeControl& NativeOf(const TControl& control);
+  friend struct TestSeam;
 
   void SetName(std::string_view name) { name_ = name; }
-  // Creates the native control in `parent`; done once, by the form that
-  // owns this one.
-  void createNative(WidgetSet& widgets, NativeWindow& parent);
+  // Creates the native control in `parent`, its events passed through
+  // `gate`; done once, by the form that owns this one.
+  void createNative(WidgetSet& widgets, NativeWindow& parent, HandlerGate& gate);
 
   // While loading, a change raises no event; when loading ends the control
   // settles its automatic size.
@@ -85,20 +91,14 @@ class TControl : public TObject, private ControlEvents {
   std::string accessibleName_;
   std::string accessibleDescription_;
   std::unique_ptr<NativeControl> native_;
+  HandlerGate* gate_ = nullptr;
   bool loading_ = false;
   bool creatingWindow_ = false;
 };
 
-// The native control behind `control`, for a widget set's own tests; the
-// program has no use for it.
-NativeControl& NativeOf(const TControl& control);
-
 class TEdit : public TControl {
  public:
   TEdit() : TControl(ControlKind::Edit) {}
-  ~TEdit() override;
-  TEdit(const TEdit&) = delete;
-  TEdit& operator=(const TEdit&) = delete;
 
   std::string Text() const;
   void SetText(std::string_view text);
@@ -122,7 +122,6 @@ class TEdit : public TControl {
  private:
   void changed() override;
   void focusEntered(FocusEntry how) override;
-  void raiseChange();
 };
 
 class TLabel : public TControl {

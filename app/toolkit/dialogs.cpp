@@ -8,21 +8,27 @@
 
 namespace toolkit {
 
+// While it lives, one of the program's dialogs is open over its windows:
+// the gate lets no handler start, and holds the changes, until it closes.
+class DialogScope {
+ public:
+  explicit DialogScope(TApplication& application) noexcept : application_(application) {
+    application_.gate_.dialogOpened();
+  }
+  ~DialogScope() { application_.gate_.dialogClosed(); }
+  DialogScope(const DialogScope&) = delete;
+  DialogScope& operator=(const DialogScope&) = delete;
+
+  bool show(const DialogRequest& request) const { return application_.widgetSet_->showDialog(request); }
+
+ private:
+  TApplication& application_;
+};
+
 namespace {
 
 constexpr char kCr = '\r';
 constexpr char kLf = '\n';
-
-// While it lives, a dialog of the program is open.
-class DialogScope {
- public:
-  DialogScope() noexcept { Application->enterDialog(); }
-  ~DialogScope() {
-    if (Application != nullptr) Application->leaveDialog();
-  }
-  DialogScope(const DialogScope&) = delete;
-  DialogScope& operator=(const DialogScope&) = delete;
-};
 
 bool show(DialogKind kind, std::string text) {
   if (Application == nullptr) throw std::logic_error("a dialog needs the application object");
@@ -30,8 +36,8 @@ bool show(DialogKind kind, std::string text) {
   request.kind = kind;
   request.caption = Application->Title();
   request.text = std::move(text);
-  const DialogScope open;
-  return Application->widgetSet().showDialog(request);
+  const DialogScope open(*Application);
+  return open.show(request);
 }
 
 }  // namespace

@@ -2,10 +2,8 @@
 #include "form.h"
 
 #include <algorithm>
-#include <stdexcept>
 
-#include "application.h"
-#include "error_guard.h"
+#include "handler_gate.h"
 #include "toolkit_errors.h"
 
 namespace toolkit {
@@ -23,14 +21,16 @@ std::string readingError(std::string_view owner, std::string_view property, std:
   return "Error reading " + std::string(owner) + "." + std::string(property) + ": " + std::string(what);
 }
 
-WidgetSet& currentWidgetSet() {
-  if (Application == nullptr) throw std::logic_error("a form needs the application object");
-  return Application->widgetSet();
-}
-
 }  // namespace
 
-TForm::TForm() : native_(currentWidgetSet().createWindow(*this)) {}
+TForm::TForm() = default;
+
+void TForm::attach(WidgetSet& widgets, HandlerGate& gate, FormOwner& owner) {
+  widgets_ = &widgets;
+  gate_ = &gate;
+  owner_ = &owner;
+  native_ = widgets.createWindow(*this);
+}
 
 TForm::~TForm() {
   // The controls go before the window that holds them.
@@ -56,7 +56,6 @@ void TForm::applyStoredLayout(const LayoutStore& store) {
   SetName(layout->name);
   for (const StoredProperty& property : layout->properties) setStoredProperty(property.name, property.value);
 
-  WidgetSet& widgets = currentWidgetSet();
   for (const StoredControl& stored : layout->controls) {
     std::unique_ptr<TControl> created = CreateControl(stored.className);
     if (created == nullptr) {
@@ -65,7 +64,7 @@ void TForm::applyStoredLayout(const LayoutStore& store) {
     }
     TControl* control = created.get();
     control->SetName(stored.name);
-    control->createNative(widgets, *native_);
+    control->createNative(*widgets_, *native_, *gate_);
     // Change events stay silent until the whole layout has been read.
     control->beginLoading();
     controls_.push_back(std::move(created));
@@ -129,7 +128,7 @@ TNotifyEvent TForm::handlerNamed(std::string_view owner, std::string_view handle
   if (method == nullptr) {
     throw EReadError(readingError(owner, handler, "Method " + std::string(handler) + " not found"));
   }
-  return [this, call = *method](TObject* sender) { call(*this, sender); };
+  return (*method)(*this);
 }
 
 std::vector<TControl*> TForm::tabStops() const {
@@ -150,7 +149,7 @@ void TForm::applyTabOrder() {
 
 void TForm::doCreate() {
   if (!OnCreate) return;
-  Guarded(this, [this] { OnCreate(this); });
+  gate_->run(this, [this] { OnCreate(this); });
 }
 
 void TForm::createNativeWindow() {
@@ -201,13 +200,9 @@ bool TForm::closeRequested() {
   // The main window is not hidden when asked to close: it ends the program
   // and goes away when it is destroyed at shutdown. Another window hides.
   bool hide = false;
-  Guarded(nullptr, [this, &hide] {
+  gate_->run(nullptr, [this, &hide] {
     if (!CloseQuery()) return;
-    if (Application != nullptr && Application->MainForm() == this) {
-      Application->Terminate();
-      return;
-    }
-    hide = true;
+    hide = !owner_->formClosed(*this);
   });
   return hide;
 }

@@ -3,8 +3,8 @@
 
 // The form: a top-level window of the program's own, built from the layout
 // stored under its class name. The application object creates it (see
-// TApplication::CreateForm) and owns it until shutdown; its native window
-// comes from the widget set.
+// TApplication::CreateForm), hands it the widget set and the handler gate,
+// and owns it until shutdown; its native window comes from the widget set.
 
 #include <memory>
 #include <string>
@@ -19,11 +19,27 @@
 
 namespace toolkit {
 
+class HandlerGate;
+class TForm;
+
 // Whether a window class of the program's own must find a stored layout.
 extern bool RequireDerivedFormResource;
 
+// What a form asks of the application object that created it.
+class FormOwner {
+ public:
+  // The form's close request was granted: the main window's ends the
+  // program, and the answer is true; another window is to be hidden.
+  virtual bool formClosed(const TForm& form) = 0;
+
+ protected:
+  ~FormOwner() = default;
+};
+
 class TForm : public TObject, private WindowEvents {
  public:
+  // A form's window, and everything of it, exists from attach on: the
+  // constructor of a form class touches none of it.
   TForm();
   ~TForm() override;
 
@@ -45,6 +61,10 @@ class TForm : public TObject, private WindowEvents {
   TNotifyEvent OnCreate;
 
   // Construction steps, in the order CreateForm runs them.
+  // Creates the native window's object (the window itself comes with
+  // createNativeWindow) from `widgets`; the form's and its controls'
+  // handlers pass `gate`, and `owner` hears of a granted close.
+  void attach(WidgetSet& widgets, HandlerGate& gate, FormOwner& owner);
   // Applies the layout stored under the class name in `store`; raises
   // EResNotFound when there is none and RequireDerivedFormResource is set,
   // EReadError for a layout that names what does not exist.
@@ -89,6 +109,9 @@ class TForm : public TObject, private WindowEvents {
   std::vector<TControl*> tabStops() const;
 
   std::string name_;
+  WidgetSet* widgets_ = nullptr;
+  HandlerGate* gate_ = nullptr;
+  FormOwner* owner_ = nullptr;
   std::unique_ptr<NativeWindow> native_;
   std::vector<std::unique_ptr<TControl>> controls_;
 };

@@ -30,7 +30,9 @@ class TPublished {
   // Stores a newly created control in its member; false when the control
   // is not of the member's type.
   using FieldSetter = std::function<bool(TForm&, TControl*)>;
-  using Method = std::function<void(TForm&, TObject*)>;
+  // Binds the handler to a window of the class, once, as its layout is
+  // applied: the event then calls the member function directly.
+  using Method = std::function<TNotifyEvent(TForm&)>;
 
   explicit TPublished(std::string className) : className_(std::move(className)) {}
 
@@ -51,8 +53,9 @@ class TPublished {
 
   template <class Form>
   TPublished& method(std::string_view name, void (Form::*handler)(TObject*)) {
-    methods_.push_back(
-        {std::string(name), [handler](TForm& form, TObject* sender) { (static_cast<Form&>(form).*handler)(sender); }});
+    methods_.push_back({std::string(name), [handler](TForm& form) -> TNotifyEvent {
+                          return std::bind_front(handler, &static_cast<Form&>(form));
+                        }});
     return *this;
   }
 

@@ -29,11 +29,11 @@
 #include <string>
 #include <vector>
 
-#include "decimal_to_extended.h"
 #include "extended_printer.h"
 #include "forexsrs/numtext.h"
 #include "int128.h"
-#include "seventeen_digits.h"
+#include "reading/decimal_to_extended.h"
+#include "writing/seventeen_digits.h"
 #include "writing_oracle.h"
 
 namespace forexsrs {

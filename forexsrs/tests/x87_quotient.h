@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "arithmetic/extended_quotient.h"
 #include "forexsrs/errors.h"
-#include "quotient.h"
 
 namespace forexsrs::x87 {
 

@@ -45,7 +45,7 @@ QWindow* keyTarget() {
 // The form whose native window `widget` is; null for any other widget.
 const toolkit::TForm* formOf(const QWidget* widget) {
   if (toolkit::Application == nullptr || widget == nullptr) return nullptr;
-  for (const auto& form : toolkit::Application->Forms()) {
+  for (const auto& form : toolkit::TestSeam::forms(*toolkit::Application)) {
     if (testing_support::qt(form.get()) == widget) return form.get();
   }
   return nullptr;

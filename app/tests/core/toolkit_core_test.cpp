@@ -75,17 +75,17 @@ TEST_F(ToolkitCore, StoredLayoutIsAppliedAndBound) {
   EXPECT_EQ(form->edText->Text(), "initial");
   EXPECT_EQ(form->buAction->Caption(), "Action");
   EXPECT_EQ(form->lbResult->Caption(), "lbResult");
-  EXPECT_EQ(form->buAction->BoundsRect(), (toolkit::Rect{180, 10, 100, 25}));
+  EXPECT_EQ(toolkit::TestSeam::boundsRect(*form->buAction), (toolkit::Rect{180, 10, 100, 25}));
   EXPECT_EQ(form->meNotes->Lines().Count(), 2);
   EXPECT_EQ(form->meNotes->Lines().Strings(1), "two");
   // The edit keeps its place and width; its height follows the font.
-  const toolkit::Rect edit = form->edText->BoundsRect();
+  const toolkit::Rect edit = toolkit::TestSeam::boundsRect(*form->edText);
   EXPECT_EQ(edit.left, 10);
   EXPECT_EQ(edit.top, 10);
   EXPECT_EQ(edit.width, 90);
   EXPECT_GT(edit.height, 10);
   // The auto-sized label fits its caption from its stored corner on.
-  const toolkit::Rect label = form->lbResult->BoundsRect();
+  const toolkit::Rect label = toolkit::TestSeam::boundsRect(*form->lbResult);
   EXPECT_EQ(label.left, 10);
   EXPECT_EQ(label.top, 50);
   EXPECT_GT(label.width, 5);
@@ -112,13 +112,13 @@ TEST_F(ToolkitCore, StoredPixelsAreScaledToTheDisplay) {
   EXPECT_NEAR(button.width, scaled(100), 1);
   EXPECT_NEAR(button.height, scaled(25), 1);
   // Read back at 96 DPI, the stored values come out again.
-  EXPECT_EQ(form->buAction->BoundsRect(), (toolkit::Rect{180, 10, 100, 25}));
+  EXPECT_EQ(toolkit::TestSeam::boundsRect(*form->buAction), (toolkit::Rect{180, 10, 100, 25}));
 }
 
 TEST_F(ToolkitCore, PublishedAccessibleTextsReachTheControls) {
   TTestForm* form = shownForm();
-  EXPECT_EQ(form->edText->AccessibleName(), "Entry");
-  EXPECT_EQ(form->lbResult->AccessibleDescription(), "What the action did");
+  EXPECT_EQ(toolkit::TestSeam::accessibleName(*form->edText), "Entry");
+  EXPECT_EQ(toolkit::TestSeam::accessibleDescription(*form->lbResult), "What the action did");
   // What a screen reader reads: the published texts, and for a control
   // without a name of its own, its text.
   struct Seen {
@@ -157,7 +157,7 @@ TEST_P(LayoutLookup, IgnoresLetterCase) {
   const toolkit::StoredLayout layout = testing_support::testFormLayout(GetParam());
   toolkit::LayoutList store;
   store.add(layout);
-  (*app_)->SetLayoutStore(store);
+  toolkit::TestSeam::setLayoutStore(**app_, store);
   EXPECT_NE(app_->createTestForm()->edText, nullptr);
 }
 
@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(StoredNames, LayoutLookup, ::testing::Values("TTESTFORM
 
 TEST_F(ToolkitCore, MissingLayoutFailsAndResetsTheReference) {
   const toolkit::LayoutList empty;
-  (*app_)->SetLayoutStore(empty);
+  toolkit::TestSeam::setLayoutStore(**app_, empty);
   try {
     app_->createTestForm();
     FAIL() << "no error";
@@ -178,14 +178,14 @@ TEST_F(ToolkitCore, MissingLayoutFailsAndResetsTheReference) {
   }
   EXPECT_EQ(TTestForm::reference, nullptr);
   EXPECT_EQ((*app_)->MainForm(), nullptr);
-  EXPECT_TRUE((*app_)->Forms().empty());
+  EXPECT_TRUE(toolkit::TestSeam::forms(**app_).empty());
   EXPECT_FALSE(ui::formWindowExists("TTestForm"));
 }
 
 TEST_F(ToolkitCore, WithoutTheRequirementAMissingLayoutGivesABareWindow) {
   toolkit::RequireDerivedFormResource = false;
   const toolkit::LayoutList empty;
-  (*app_)->SetLayoutStore(empty);
+  toolkit::TestSeam::setLayoutStore(**app_, empty);
   TTestForm* form = app_->createTestForm();
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(form->edText, nullptr);
@@ -206,7 +206,7 @@ TEST_P(FaultyLayout, FailsWithAReadError) {
   GetParam().apply(layout.controls[0]);
   toolkit::LayoutList store;
   store.add(layout);
-  (*app_)->SetLayoutStore(store);
+  toolkit::TestSeam::setLayoutStore(**app_, store);
   EXPECT_THROW(app_->createTestForm(), toolkit::EReadError);
   EXPECT_EQ(TTestForm::reference, nullptr);
 }
@@ -268,7 +268,7 @@ TEST_F(ToolkitCore, WindowsAreDestroyedLastCreatedFirst) {
   second->SetName("second");
   first->onDestroy = [&gone](const std::string& name) { gone.push_back(name); };
   second->onDestroy = first->onDestroy;
-  (*app_)->DestroyForms();
+  toolkit::TestSeam::destroyForms(**app_);
   EXPECT_EQ(gone, (std::vector<std::string>{"second", "first"}));
   EXPECT_EQ((*app_)->MainForm(), nullptr);
 }
@@ -310,7 +310,7 @@ TEST_F(ToolkitCore, RunShowsTheWindowFocusedAndClosingEndsTheLoop) {
   // Closing ended the program; the window stays until shutdown.
   EXPECT_TRUE(form->Visible());
   EXPECT_TRUE(ui::shown(*form));
-  EXPECT_EQ((*app_)->ExitStatus(), 0);
+  EXPECT_EQ(toolkit::TestSeam::exitStatus(**app_), 0);
   EXPECT_FALSE(app_->endedWith.has_value());
 }
 
@@ -337,7 +337,7 @@ TEST_F(ToolkitCore, ResizingMovesNoControl) {
       EXPECT_EQ(ui::placeInWindow(*form->controls()[i]), before[i])
           << form->controls()[i]->Name() << " at " << size.width << "x" << size.height;
     }
-    EXPECT_EQ(form->buAction->BoundsRect(), (toolkit::Rect{180, 10, 100, 25}));
+    EXPECT_EQ(toolkit::TestSeam::boundsRect(*form->buAction), (toolkit::Rect{180, 10, 100, 25}));
   }
 }
 
@@ -406,7 +406,7 @@ TEST_F(ToolkitCore, CaretStandsStillShownAfterTheTimeoutAndBlinksAgainOnAKey) {
   TTestForm* form = shownForm();
   form->focusFirstControl();
   ui::press(ui::Key::End);
-  toolkit::Application->widgetSet().setCursorBlinkTimeout(kTimeout);
+  toolkit::TestSeam::widgetSet(*toolkit::Application).setCursorBlinkTimeout(kTimeout);
   ui::SeenCaret seen = ui::watchCaret(*form->edText, 1200ms);
   EXPECT_TRUE(seen.shown && seen.hidden) << "blinking before the timeout";
   // Past the timeout.
@@ -444,7 +444,7 @@ TEST_P(CaretStandingStill, BlinksAgainOnlyOnAButtonOrKey) {
   TTestForm* form = shownForm();
   form->focusFirstControl();
   ui::press(ui::Key::End);
-  toolkit::Application->widgetSet().setCursorBlinkTimeout(kTimeout);
+  toolkit::TestSeam::widgetSet(*toolkit::Application).setCursorBlinkTimeout(kTimeout);
   ui::watchCaret(*form->edText, kTimeout + 300ms);
   ui::SeenCaret seen = ui::watchCaret(*form->edText, 700ms);
   ASSERT_TRUE(seen.shown && !seen.hidden) << "standing still before the input";
@@ -471,7 +471,7 @@ TEST_F(ToolkitCore, KeysMoreOftenThanTheTimeoutKeepTheCaretBlinking) {
   TTestForm* form = shownForm();
   form->focusFirstControl();
   ui::press(ui::Key::End);
-  toolkit::Application->widgetSet().setCursorBlinkTimeout(kTimeout);
+  toolkit::TestSeam::widgetSet(*toolkit::Application).setCursorBlinkTimeout(kTimeout);
   // A key every 900 ms, for well past one timeout.
   for (int i = 0; i < 4; ++i) {
     const ui::SeenCaret seen = ui::watchCaret(*form->edText, 900ms);
@@ -879,7 +879,7 @@ TEST_F(ToolkitCore, ErrorsBeforeInitializeAreDropped) {
   ui::settle();
   EXPECT_TRUE(answerer.seen.empty());
   EXPECT_FALSE(ui::anyDialogOpen());
-  EXPECT_FALSE(fresh->Halted());
+  EXPECT_FALSE(toolkit::TestSeam::halted(*fresh));
 }
 
 TEST_F(ToolkitCore, AnErrorWhileOneIsReportedEndsTheProgramAtOnce) {
@@ -1026,8 +1026,8 @@ bool startupReachedRun = false;
 void startWithoutLayout() {
   static const toolkit::LayoutList noLayouts;
   toolkit::RequireDerivedFormResource = true;
-  toolkit::Application->SetLayoutStore(noLayouts);
-  toolkit::Application->SetProcessEnd([](int status) { startupEndedWith = status; });
+  toolkit::TestSeam::setLayoutStore(*toolkit::Application, noLayouts);
+  toolkit::TestSeam::setProcessEnd(*toolkit::Application, [](int status) { startupEndedWith = status; });
   toolkit::Application->Initialize();
   toolkit::Application->CreateForm(TTestForm::reference);
   startupReachedRun = true;

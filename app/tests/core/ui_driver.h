@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/dialog_answer.h"
+#include "support/test_seam.h"
 #include "toolkit/controls.h"
 #include "toolkit/form.h"
 

@@ -82,7 +82,7 @@ TEST_F(MainWindowAccessibility, ControlsReadAsPublished) {
 
 IAccessible* accessibleOf(const toolkit::TControl& control) {
   IAccessible* object = nullptr;
-  EXPECT_EQ(AccessibleObjectFromWindow(HandleOf(toolkit::NativeOf(control)), static_cast<DWORD>(OBJID_CLIENT),
+  EXPECT_EQ(AccessibleObjectFromWindow(HandleOf(toolkit::TestSeam::nativeOf(control)), static_cast<DWORD>(OBJID_CLIENT),
                                        IID_IAccessible, reinterpret_cast<void**>(&object)),
             S_OK);
   return object;
@@ -111,7 +111,7 @@ TEST_F(MainWindowAccessibility, ObjectIsOneComObjectOfItsWindow) {
   // The system finds the control's window from its object.
   HWND window = nullptr;
   EXPECT_EQ(WindowFromAccessibleObject(accessible, &window), S_OK);
-  EXPECT_EQ(window, HandleOf(toolkit::NativeOf(*KMW417f1->Edit1)));
+  EXPECT_EQ(window, HandleOf(toolkit::TestSeam::nativeOf(*KMW417f1->Edit1)));
 
   // A late-bound reader gets the same name and role.
   VARIANT self{};

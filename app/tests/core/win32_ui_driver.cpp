@@ -36,7 +36,7 @@ void pump(DWORD milliseconds) {
   const ULONGLONG until = GetTickCount64() + milliseconds;
   do {
     if (toolkit::Application != nullptr) {
-      toolkit::Application->widgetSet().deliverWaiting();
+      toolkit::TestSeam::widgetSet(*toolkit::Application).deliverWaiting();
     } else {
       MSG message{};
       while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
@@ -70,7 +70,7 @@ std::wstring className(HWND window) {
 
 const toolkit::TForm* formOf(HWND window) {
   if (toolkit::Application == nullptr || window == nullptr) return nullptr;
-  for (const auto& form : toolkit::Application->Forms()) {
+  for (const auto& form : toolkit::TestSeam::forms(*toolkit::Application)) {
     if (HandleOf(form->native()) == window) return form.get();
   }
   return nullptr;
@@ -331,7 +331,7 @@ void click(toolkit::TControl& control) {
 }
 
 void clickOnScreen(toolkit::TControl& control) {
-  HWND window = HandleOf(toolkit::NativeOf(control));
+  HWND window = HandleOf(toolkit::TestSeam::nativeOf(control));
   RECT box{};
   GetWindowRect(window, &box);
   // Absolute pointer positions run from 0 to 65535 across the primary
@@ -353,7 +353,7 @@ void clickOnScreen(toolkit::TControl& control) {
 }
 
 void queueClick(toolkit::TControl& control) {
-  HWND window = HandleOf(toolkit::NativeOf(control));
+  HWND window = HandleOf(toolkit::TestSeam::nativeOf(control));
   RECT area{};
   GetClientRect(window, &area);
   const LPARAM middle = MAKELPARAM(area.right / 2, area.bottom / 2);
@@ -362,7 +362,7 @@ void queueClick(toolkit::TControl& control) {
 }
 
 void movePointerOver(toolkit::TControl& control) {
-  HWND window = HandleOf(toolkit::NativeOf(control));
+  HWND window = HandleOf(toolkit::TestSeam::nativeOf(control));
   RECT area{};
   GetClientRect(window, &area);
   PostMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
@@ -370,18 +370,18 @@ void movePointerOver(toolkit::TControl& control) {
   pump(kSettleMilliseconds);
 }
 
-void captureMouse(toolkit::TControl& control) { SetCapture(HandleOf(toolkit::NativeOf(control))); }
+void captureMouse(toolkit::TControl& control) { SetCapture(HandleOf(toolkit::TestSeam::nativeOf(control))); }
 
 bool mouseCaptured() { return GetCapture() != nullptr; }
 
 void automationClick(toolkit::TControl& button) {
-  PostMessageW(HandleOf(toolkit::NativeOf(button)), BM_CLICK, 0, 0);
+  PostMessageW(HandleOf(toolkit::TestSeam::nativeOf(button)), BM_CLICK, 0, 0);
   pump(kSettleMilliseconds);
 }
 
 void automationSetText(toolkit::TEdit& edit, std::string_view text) {
   const std::wstring wide = widen(text);
-  SendMessageW(HandleOf(toolkit::NativeOf(edit)), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+  SendMessageW(HandleOf(toolkit::TestSeam::nativeOf(edit)), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
   pump(kSettleMilliseconds);
 }
 
@@ -423,12 +423,12 @@ DisplaySize displaySize(const toolkit::TForm& form) {
 
 DisplaySize displaySize(const toolkit::TControl& control) {
   RECT box{};
-  GetWindowRect(HandleOf(toolkit::NativeOf(control)), &box);
+  GetWindowRect(HandleOf(toolkit::TestSeam::nativeOf(control)), &box);
   return {box.right - box.left, box.bottom - box.top};
 }
 
 DisplayRect placeInWindow(const toolkit::TControl& control) {
-  HWND window = HandleOf(toolkit::NativeOf(control));
+  HWND window = HandleOf(toolkit::TestSeam::nativeOf(control));
   RECT box{};
   GetWindowRect(window, &box);
   MapWindowPoints(nullptr, GetAncestor(window, GA_ROOT), reinterpret_cast<POINT*>(&box), 2);
@@ -460,11 +460,11 @@ bool shownNormal(const toolkit::TForm& form) {
 }
 
 bool insideWindow(const toolkit::TControl& control, const toolkit::TForm& form) {
-  return GetParent(HandleOf(toolkit::NativeOf(control))) == HandleOf(form.native());
+  return GetParent(HandleOf(toolkit::TestSeam::nativeOf(control))) == HandleOf(form.native());
 }
 
 SeenMemo seeMemo(toolkit::TMemo& memo) {
-  const LONG_PTR style = GetWindowLongPtrW(HandleOf(toolkit::NativeOf(memo)), GWL_STYLE);
+  const LONG_PTR style = GetWindowLongPtrW(HandleOf(toolkit::TestSeam::nativeOf(memo)), GWL_STYLE);
   // A multi-line edit without horizontal scrolling breaks its lines at its
   // width.
   return {(style & ES_MULTILINE) != 0 && (style & ES_AUTOHSCROLL) == 0, (style & WS_VSCROLL) != 0,
@@ -478,7 +478,7 @@ namespace {
 struct AccessibleOf {
   explicit AccessibleOf(const toolkit::TControl& control) {
     const HRESULT result =
-        AccessibleObjectFromWindow(HandleOf(toolkit::NativeOf(control)), static_cast<DWORD>(OBJID_CLIENT),
+        AccessibleObjectFromWindow(HandleOf(toolkit::TestSeam::nativeOf(control)), static_cast<DWORD>(OBJID_CLIENT),
                                    IID_IAccessible, reinterpret_cast<void**>(&object));
     if (FAILED(result)) object = nullptr;
     EXPECT_NE(object, nullptr) << "no accessible object for " << control.Name() << ", error " << std::hex
@@ -544,7 +544,7 @@ Role accessibleRole(const toolkit::TControl& control) {
 }
 
 SeenCaret watchCaret(toolkit::TEdit& edit, std::chrono::milliseconds duration) {
-  HWND handle = HandleOf(toolkit::NativeOf(edit));
+  HWND handle = HandleOf(toolkit::TestSeam::nativeOf(edit));
   SeenCaret seen;
   const ULONGLONG until = GetTickCount64() + static_cast<ULONGLONG>(duration.count());
   while (GetTickCount64() < until) {
@@ -565,7 +565,7 @@ SeenCaret watchCaret(toolkit::TEdit& edit, std::chrono::milliseconds duration) {
 }
 
 std::string selectedText(toolkit::TEdit& edit) {
-  HWND window = HandleOf(toolkit::NativeOf(edit));
+  HWND window = HandleOf(toolkit::TestSeam::nativeOf(edit));
   DWORD start = 0;
   DWORD end = 0;
   SendMessageW(window, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
@@ -578,17 +578,17 @@ std::string selectedText(toolkit::TEdit& edit) {
 int caretPosition(toolkit::TEdit& edit) {
   DWORD start = 0;
   DWORD end = 0;
-  SendMessageW(HandleOf(toolkit::NativeOf(edit)), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+  SendMessageW(HandleOf(toolkit::TestSeam::nativeOf(edit)), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                reinterpret_cast<LPARAM>(&end));
   // In UTF-16 units, which the tests' texts keep one to a character.
   return static_cast<int>(end);
 }
 
-bool hasFocus(toolkit::TControl& control) { return GetFocus() == HandleOf(toolkit::NativeOf(control)); }
+bool hasFocus(toolkit::TControl& control) { return GetFocus() == HandleOf(toolkit::TestSeam::nativeOf(control)); }
 
 bool anyFormVisible() {
   if (toolkit::Application == nullptr) return false;
-  for (const auto& form : toolkit::Application->Forms()) {
+  for (const auto& form : toolkit::TestSeam::forms(*toolkit::Application)) {
     if (form->Visible()) return true;
   }
   return false;

@@ -3,7 +3,9 @@
 // event interfaces with stand-ins for the core: a refused system call is an
 // error of the toolkit's own, named after the call and carrying the
 // system's message, never a window silently missing; the memo's text reads
-// back as it was put, before and after its native window exists. And with
+// back as it was put, before and after its native window exists; a
+// control's notification reaches that control alone, found from its own
+// window; a control outlives its window destroyed by the system. And with
 // the core: a window moved to another DPI looks as one started there, a
 // settings-change broadcast reaches the program once, the first key that
 // moves the focus shows focus rectangles and access keys, and the text
@@ -113,6 +115,72 @@ TEST(Win32Memo, TextReadsBackWithItsLineBreaksBeforeAndAfterTheNativeWindowExist
   EXPECT_EQ(memo->getText(), "four\nfive");
 }
 
+class CountingControl : public toolkit::ControlEvents {
+ public:
+  void changed() override { ++changes; }
+  void clicked() override { ++clicks; }
+  void focusEntered(toolkit::FocusEntry /*how*/) override {}
+
+  int changes = 0;
+  int clicks = 0;
+};
+
+// A window and one edit in it, both made.
+struct EditWindow {
+  explicit EditWindow(toolkit::win32::Win32WidgetSet& widgets)
+      : window(widgets.createWindow(windowEvents)),
+        edit(widgets.createControl(toolkit::ControlKind::Edit, editEvents, *window)) {
+    window->createHandle();
+  }
+  HWND windowHandle() const { return toolkit::win32::HandleOf(*window); }
+  HWND editHandle() const { return toolkit::win32::HandleOf(*edit); }
+
+  QuietWindow windowEvents;
+  CountingControl editEvents;
+  std::unique_ptr<toolkit::NativeWindow> window;
+  std::unique_ptr<toolkit::NativeControl> edit;
+};
+
+TEST(Win32Notification, ReachesTheControlOfTheWindowItNamesAndNoOther) {
+  toolkit::win32::Win32WidgetSet widgets;
+  EditWindow first(widgets);
+  EditWindow second(widgets);
+  const auto notify = [](HWND to, HWND from) {
+    SendMessageW(to, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(from), EN_CHANGE), reinterpret_cast<LPARAM>(from));
+  };
+  notify(first.windowHandle(), first.editHandle());
+  EXPECT_EQ(first.editEvents.changes, 1);
+  // Naming a window that is no child of the one it reaches, nor a control
+  // at all, raises nothing.
+  notify(first.windowHandle(), second.editHandle());
+  notify(first.windowHandle(), second.windowHandle());
+  notify(first.windowHandle(), GetDesktopWindow());
+  EXPECT_EQ(first.editEvents.changes, 1);
+  EXPECT_EQ(second.editEvents.changes, 0);
+  // The edit's own change of text arrives as the same notification.
+  SetWindowTextW(second.editHandle(), L"12");
+  EXPECT_EQ(second.editEvents.changes, 1);
+}
+
+TEST(Win32Control, OutlivesItsWindowDestroyedByTheSystem) {
+  toolkit::win32::Win32WidgetSet widgets;
+  EditWindow made(widgets);
+  made.edit->putText("kept");
+  HWND edit = made.editHandle();
+  ASSERT_NE(edit, nullptr);
+  // The parent goes first, taking its child with it: the edit's last
+  // message lets go of the control and gives the class its own procedure
+  // back.
+  DestroyWindow(made.windowHandle());
+  EXPECT_FALSE(IsWindow(edit));
+  EXPECT_EQ(made.editHandle(), nullptr);
+  EXPECT_EQ(made.edit->getText(), "kept");
+  made.edit->putText("still kept");
+  EXPECT_EQ(made.edit->getText(), "still kept");
+  // Destroying the control now touches no window.
+  made.edit.reset();
+}
+
 // What a user sees of a window, in the display's pixels: the size of its
 // client area, and each control's place in it and size, with the height of
 // the font it draws with.
@@ -144,7 +212,7 @@ Looks looksOf(const toolkit::TForm& form) {
   GetClientRect(window, &client);
   looks.client = {client.right, client.bottom};
   for (const auto& control : form.controls()) {
-    HWND child = toolkit::win32::HandleOf(toolkit::NativeOf(*control));
+    HWND child = toolkit::win32::HandleOf(toolkit::TestSeam::nativeOf(*control));
     RECT box{};
     GetWindowRect(child, &box);
     MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&box), 2);
@@ -200,8 +268,8 @@ TEST(Win32DpiChange, AWindowMovedToAnotherDpiLooksAsOneStartedThere) {
   moveToDpi(*moved, 96, *at96);
   EXPECT_EQ(looksOf(*moved), started96);
   // Read back at 96 DPI, the stored values are what they were.
-  EXPECT_EQ(moved->edText->BoundsRect(), at96->edText->BoundsRect());
-  EXPECT_EQ(moved->lbResult->BoundsRect(), at96->lbResult->BoundsRect());
+  EXPECT_EQ(toolkit::TestSeam::boundsRect(*moved->edText), toolkit::TestSeam::boundsRect(*at96->edText));
+  EXPECT_EQ(toolkit::TestSeam::boundsRect(*moved->lbResult), toolkit::TestSeam::boundsRect(*at96->lbResult));
 }
 
 TEST(Win32SettingsChange, ABroadcastReachesTheProgramOnce) {
@@ -321,7 +389,7 @@ TEST_P(Win32CaretTimeout, TheCaretIsLeftToTheSystemWhereItHasATimeoutOfItsOwn) {
   ui::showAndActivate(*form);
   form->focusFirstControl();
   ui::press(ui::Key::End);
-  auto& widgets = static_cast<toolkit::win32::Win32WidgetSet&>(toolkit::Application->widgetSet());
+  auto& widgets = static_cast<toolkit::win32::Win32WidgetSet&>(toolkit::TestSeam::widgetSet(*toolkit::Application));
   widgets.setCursorBlinkTimeout(kTimeout);
   // KillTimer finds a timer only where one was set; it is set again below.
   const auto timerSet = [&widgets] {

@@ -5,7 +5,8 @@
 # The real program's command line, as a user meets it in a terminal: what
 # --help, --version, a wrong command line and a missing display print, on
 # which stream, and the exit status of each; then Qt's own options with
-# their values on a private X server, the window shown where -display says.
+# their values on a private X server, the window shown where -display says,
+# and what -reverse, -qwindowgeometry and -widgetcount do as the help says.
 set -euo pipefail
 [ $# -eq 3 ] || { echo "usage: $0 <kmw417> <send_wm_delete_window> <version>" >&2; exit 2; }
 app=$1
@@ -68,9 +69,12 @@ help_re+="(.*)"
 version_out="kmw417 $version_re"$'\n'"ForExSRs $version_re \(version text \"16 May 16\"\)"$'\n'"Qt 6\.[0-9]+\.[0-9]+"
 see_help="; see 'kmw417 --help'"
 
-# A display number that no X server on this machine has.
+# A display number that no X server on this machine has: no socket in
+# /tmp/.X11-unix, none in the abstract namespace.
 free_display=31999
-while [ -e "/tmp/.X11-unix/X$free_display" ]; do free_display=$((free_display - 1)); done
+while [ -e "/tmp/.X11-unix/X$free_display" ] || grep -q "@/tmp/.X11-unix/X$free_display\$" /proc/net/unix; do
+  free_display=$((free_display - 1))
+done
 no_runtime=$E2E_TMP/no-compositor
 mkdir -m 700 "$no_runtime"
 
@@ -122,6 +126,98 @@ qt_warning='No such plugin for [a-z]+ "kmw417-no-such-plugin"'
 if ! [[ $(cat "$E2E_TMP/app.log") =~ ^${qt_warning}$ ]]; then
   fault "-display and -style: the standard error should hold Qt's one warning /$qt_warning/, it holds: $(cat "$E2E_TMP/app.log")"
 fi
+
+# What -reverse, -qwindowgeometry and -widgetcount do, as the help says: the
+# main window takes the size and place asked for, and its controls stand
+# and look as they do without the options, from the stored layout; the
+# error dialog is laid out right to left, its icon on the right; at the end
+# the widgets are counted on the standard error. The same window and dialog
+# without the options are what they are held against.
+readonly main_caption='^KMW417, Units\. Vers:16 May 16$'
+dialog_caption="^$(basename "$app")\$"
+
+# control_hashes <window id>: sets E2E_HASHES to digests of the main
+# window's controls at their stored places, the edit's corner aside (its
+# text cursor blinks): right of the edit, and below it.
+control_hashes() {
+  e2e_area_sample "$1" 110 0 242 188
+  E2E_HASHES=$E2E_AREA_HASH
+  e2e_area_sample "$1" 0 32 110 156
+  E2E_HASHES+=" $E2E_AREA_HASH"
+}
+
+# red_sides <window id>: sets E2E_RED to how many pixels of the error icon's
+# red the window's left half and its right half hold ("LEFT RIGHT").
+red_sides() {
+  local width half crop count
+  width=$(xwininfo -id "$1" | awk '/Width:/ {print $2}')
+  half=$((width / 2))
+  import -window "$1" png:"$E2E_TMP/dialog.png" 2>/dev/null || e2e_fail "cannot read the dialog's pixels"
+  E2E_RED=""
+  for crop in "${half}x10000+0+0" "$((width - half))x10000+$half+0"; do
+    count=$(convert "$E2E_TMP/dialog.png" -crop "$crop" +repage -fx 'r > 0.7 && g < 0.4 && b < 0.4' \
+      -format '%[fx:round(mean*w*h)]' info:)
+    E2E_RED+="${E2E_RED:+ }$count"
+  done
+}
+
+# overflow_dialog <main window id>: types an amount whose conversion
+# overflows and sets E2E_DIALOG to the error dialog that opens.
+overflow_dialog() {
+  e2e_type "$1" 1.5e308
+  e2e_wait_window "$dialog_caption" 10
+  E2E_DIALOG=$E2E_WINDOW
+  # The dialog is drawn once it is mapped; give it that moment.
+  sleep 0.5
+}
+
+env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 "$app" >"$E2E_TMP/app.log" 2>&1 &
+E2E_APP_PID=$!
+e2e_wait_window "$main_caption"
+window=$E2E_WINDOW
+control_hashes "$window"
+plain_hashes=$E2E_HASHES
+overflow_dialog "$window"
+red_sides "$E2E_DIALOG"
+read -r left right <<<"$E2E_RED"
+[ "$left" -gt 0 ] && [ "$right" -eq 0 ] ||
+  fault "without -reverse the error dialog's icon should stand on the left; red pixels left and right: $E2E_RED"
+plain_red=$E2E_RED
+e2e_key "$E2E_DIALOG" Escape
+e2e_wait_exit 10
+
+env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 \
+  "$app" -reverse -qwindowgeometry 420x240+40+50 -widgetcount >"$E2E_TMP/app.log" 2>&1 &
+E2E_APP_PID=$!
+e2e_wait_window "$main_caption"
+window=$E2E_WINDOW
+geometry=$(xwininfo -id "$window")
+grep -q 'Absolute upper-left X:  40$' <<<"$geometry" && grep -q 'Absolute upper-left Y:  50$' <<<"$geometry" &&
+  grep -q 'Width: 420$' <<<"$geometry" && grep -q 'Height: 240$' <<<"$geometry" ||
+  fault "-qwindowgeometry 420x240+40+50: the main window is not at that place and size; xwininfo says:"$'\n'"$geometry"
+control_hashes "$window"
+[ "$E2E_HASHES" = "$plain_hashes" ] ||
+  fault "-reverse -qwindowgeometry: the main window's controls do not stand and look as without them"
+overflow_dialog "$window"
+red_sides "$E2E_DIALOG"
+read -r left right <<<"$E2E_RED"
+[ "$left" -eq 0 ] && [ "$right" -gt 0 ] ||
+  fault "with -reverse the error dialog's icon should stand on the right; red pixels left and right: $E2E_RED"
+e2e_key "$E2E_DIALOG" Return
+tries=0
+until e2e_window_gone "$E2E_DIALOG"; do
+  tries=$((tries + 1))
+  [ "$tries" -le 50 ] || e2e_fail "the error dialog stayed open after Enter"
+  sleep 0.1
+done
+"$send_wm_delete_window" "$window" || e2e_fail "could not send WM_DELETE_WINDOW"
+e2e_wait_exit 10
+[ "$E2E_STATUS" = 0 ] || fault "-reverse -qwindowgeometry -widgetcount: exit status $E2E_STATUS after closing, expected 0"
+widgets='Widgets left: 0 +Max widgets: [0-9]+ *'
+# A line of its own: a sanitizer build adds its report after it.
+grep -Eqx "$widgets" "$E2E_TMP/app.log" ||
+  fault "-widgetcount: the standard error should hold /$widgets/, it holds: $(cat "$E2E_TMP/app.log")"
+e2e_note "-reverse -qwindowgeometry -widgetcount: the window at 40,50 in 420x240 with its controls as without them, the error dialog right to left (its icon's red pixels left and right: $E2E_RED, without -reverse $plain_red), the widgets counted"
 
 # The offscreen platform needs no display at all; the program runs until it
 # is ended.

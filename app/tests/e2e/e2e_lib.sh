@@ -5,6 +5,14 @@
 # stopped again by its process id when the case ends, however it ends.
 
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/kmw417-e2e.XXXXXX")
+# The case's programs (kmw417, the buses, the window manager) get a home,
+# XDG folders and a temporary folder inside the case's folder: what they
+# write for a user (Openbox's log, caches, Qt's fallback runtime folder)
+# goes with it.
+mkdir -p "$E2E_TMP/home/.config" "$E2E_TMP/home/.local/share" "$E2E_TMP/home/.cache" "$E2E_TMP/tmp"
+export HOME="$E2E_TMP/home"
+export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
+export TMPDIR="$E2E_TMP/tmp"
 E2E_XVFB_PID=""
 E2E_APP_PID=""
 # Helpers started for a case (buses, a window manager), stopped last first.
@@ -45,9 +53,11 @@ trap e2e_cleanup EXIT
 # Starts Xvfb on a display number that the server picks itself
 # (-displayfd), so that cases running side by side never race for one, and
 # exports DISPLAY. No window manager runs: windows keep exactly the position
-# they ask for, and close requests are sent by send_wm_delete_window.
+# they ask for, and close requests are sent by send_wm_delete_window. The
+# server listens on the abstract socket alone, so that it leaves nothing in
+# /tmp/.X11-unix.
 e2e_start_xserver() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -nolisten unix -noreset \
     3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
   E2E_XVFB_PID=$!
   local tries=0

@@ -1,23 +1,33 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# installer_roundtrip.sh <state dir> <installer.exe> <win_probe.exe> <version>
+# installer_roundtrip.sh <state dir> <installer.exe> <win_probe.exe> <version> <1.0.0 installer.exe>
 #
 # The Windows installer's whole life under Wine, in the session that
 # wine_session.sh prepared. The installer and its uninstaller ask for no
 # elevation in their manifests and carry the version in their version
-# resources. A silent install (/S) puts the program, its licence and
-# README, the uninstaller and the Start-menu shortcut into the user's own
-# folders, and the user's entry under the installed programs (HKCU) in
-# place, with nothing for the whole machine; the installed program carries
-# its version resource, starts, shows its window and closes with status 0;
-# the silent uninstall, started as the entry's QuietUninstallString says,
-# leaves nothing of it behind.
+# resources. Its pages, as a user who starts it sees them, welcome with a
+# text that says what this installation does, and name the product and
+# version under the page; cancelled, it installs nothing. A silent install
+# (/S) puts the program, its licence and README (both with CR LF line ends),
+# the uninstaller and one Start-menu shortcut, to the program, into the
+# user's own folders, and the user's entry under the installed programs
+# (HKCU) in place, with nothing for the whole machine; the installed program
+# carries its version resource, starts, shows its window and closes with
+# status 0; the silent uninstall, started as the entry's
+# QuietUninstallString says, leaves nothing of it behind. Then the same over
+# an installation of release 1.0.0 (made by windows_packages.sh with that
+# release's installer script), which had an "Uninstall" shortcut beside the
+# program's: the installation over it leaves the program's shortcut alone
+# in the Start-menu folder, and its uninstall leaves nothing behind.
 set -euo pipefail
-[ $# -eq 4 ] || { echo "usage: $0 <state dir> <installer.exe> <win_probe.exe> <version>" >&2; exit 2; }
+[ $# -eq 5 ] || { echo "usage: $0 <state dir> <installer.exe> <win_probe.exe> <version> <1.0.0 installer.exe>" >&2; exit 2; }
 installer=$2
 version=$4
+installer_1_0_0=$5
 # shellcheck source=app/tests/e2e_windows/wine_e2e_lib.sh
 source "$(dirname "$0")/wine_e2e_lib.sh"
+# shellcheck source=app/tests/e2e_windows/text_files.sh
+source "$(dirname "$0")/text_files.sh"
 wine_e2e_init "$1" "$3"
 
 readonly kCaption='KMW417, Units. Vers:16 May 16'
@@ -73,8 +83,53 @@ uninstall_entry() {
   if listing=$(wine_cmd reg query "$kUninstallKey" 2>/dev/null); then tr -d '\r' <<<"$listing"; fi
 }
 
+# expect_start_menu <shortcut>...: the Start-menu folder holds exactly these.
+expect_start_menu() {
+  local found
+  found=$(cd "$start_menu" 2>/dev/null && find . -mindepth 1 -printf '%P\n' | sort | paste -sd' ')
+  [ "$found" = "$*" ] || e2e_fail "the Start-menu folder should hold $*, it holds: ${found:-nothing}"
+}
+
 [ -n "$(uninstall_entry)" ] && e2e_fail "the uninstall entry exists before the installation"
 snapshot_files >"$E2E_TMP/before"
+
+# The pages as a user sees them: the welcome page, then (Enter, Next) the
+# licence page, whose branding line under the page is the one every later
+# page shows; the welcome page shows none. Esc and Yes in the question that
+# follows cancel, with status 1.
+e2e_note "starting $(basename "$installer") as a user does"
+e2e_start_app "$installer"
+e2e_dialog 30
+e2e_screenshot installer-welcome
+e2e_dialog_has "text=Welcome to KMW417 Setup"
+welcome="text=Setup will install KMW417 $version for you alone, in your own programs folder, with a shortcut in your Start menu."
+welcome+=" It needs no administrator rights and changes nothing for the other users of this computer or for Windows itself."
+welcome+="\n\nIf KMW417 is running, close it first.\n\nYou can remove KMW417 again under Settings > Apps.\n\nClick Next to continue."
+e2e_dialog_has "$welcome"
+e2e_dialog_key Return
+tries=0
+until grep -qxF "text=License Agreement" <<<"$E2E_DIALOG"; do
+  tries=$((tries + 1))
+  [ "$tries" -le 20 ] || e2e_fail "Enter on the welcome page did not lead to the licence page:"$'\n'"$E2E_DIALOG"
+  sleep 0.3
+  e2e_dialog
+done
+e2e_screenshot installer-licence
+e2e_dialog_has "text=KMW417 $version"
+! grep -qi 'nullsoft' <<<"$E2E_DIALOG" || e2e_fail "the licence page names the build tool:"$'\n'"$E2E_DIALOG"
+e2e_dialog_key Escape
+tries=0
+until grep -qxF "text=Are you sure you want to quit KMW417 Setup?" <<<"$E2E_DIALOG"; do
+  tries=$((tries + 1))
+  [ "$tries" -le 20 ] || e2e_fail "Esc did not ask whether to quit:"$'\n'"$E2E_DIALOG"
+  sleep 0.3
+  e2e_dialog
+done
+e2e_dialog_key Return
+e2e_wait_exit 15
+[ "$E2E_STATUS" = 1 ] || e2e_fail "the cancelled installer ended with status $E2E_STATUS, not 1"
+[ -z "$(uninstall_entry)" ] && [ ! -e "$install_dir" ] || e2e_fail "the cancelled installer installed something"
+e2e_note "welcome page: what this installation does; under the licence page: KMW417 $version; cancelled, status 1, nothing installed"
 
 e2e_note "installing silently: $(basename "$installer")"
 wine_cmd "$installer" /S || e2e_fail "the installer ended with status $?"
@@ -82,9 +137,12 @@ wine_cmd "$installer" /S || e2e_fail "the installer ended with status $?"
 for file in bin/kmw417.exe LICENSE.txt README.txt Uninstall.exe; do
   [ -f "$install_dir/$file" ] || e2e_fail "not installed: $windows_install_dir\\$file"
 done
-for link in KMW417.lnk Uninstall.lnk; do
-  [ -f "$start_menu/$link" ] || e2e_fail "no Start-menu shortcut $link in $start_menu"
+for file in LICENSE.txt README.txt; do
+  crlf_lines "$install_dir/$file" || e2e_fail "the installed $file does not end every line with CR LF: $(file -b "$install_dir/$file")"
 done
+# The program's shortcut alone: Settings > Apps removes the program through
+# the uninstall entry.
+expect_start_menu KMW417.lnk
 entry=$(uninstall_entry)
 for value in 'DisplayName    REG_SZ    KMW417' "DisplayVersion    REG_SZ    $version" \
   'Publisher    REG_SZ    The KMW417 authors' \
@@ -118,7 +176,7 @@ done
 installed_programs() { wine_cmd uninstaller --list | tr -d '\r'; }
 installed_programs | grep -qxF 'KMW417|||KMW417' ||
   e2e_fail "KMW417 is not among the installed programs:"$'\n'"$(installed_programs)"
-e2e_note "installed for the user in $windows_install_dir: the program (version resource $version_quad), LICENSE.txt, README.txt, uninstaller (asInvoker), two shortcuts, the HKCU entry ($size_kib KiB)"
+e2e_note "installed for the user in $windows_install_dir: the program (version resource $version_quad), LICENSE.txt and README.txt (CR LF), uninstaller (asInvoker), the program's shortcut alone, the HKCU entry ($size_kib KiB)"
 
 # The installed program, started from its installed place.
 e2e_start_app "$windows_install_dir\\bin\\kmw417.exe"
@@ -130,32 +188,59 @@ e2e_wait_exit 15
 [ "$E2E_STATUS" = 0 ] || e2e_fail "the installed program ended with status $E2E_STATUS"
 e2e_note "the installed program showed its window and closed with status 0"
 
-# Uninstall the way the system would: the entry's quiet uninstall command.
-quiet=$(sed -n 's/^ *QuietUninstallString *REG_SZ *//p' <<<"$entry")
-uninstaller=${quiet% /S}
-uninstaller=${uninstaller//\"/}
-wine_cmd "$uninstaller" /S || e2e_fail "the uninstaller ended with status $?"
-# The uninstaller goes on in a copy of itself after its first process has
-# ended; give it time to finish.
-tries=0
-until [ ! -e "$install_dir" ] && [ ! -e "$start_menu" ] && [ -z "$(uninstall_entry)" ]; do
-  tries=$((tries + 1))
-  [ "$tries" -le 60 ] || break
-  sleep 0.5
-done
-[ ! -e "$install_dir" ] || e2e_fail "left behind in $windows_install_dir: $(cd "$install_dir" && find . | paste -sd' ')"
-[ ! -e "$start_menu" ] || e2e_fail "the Start-menu folder is left behind: $(cd "$start_menu" && find . | paste -sd' ')"
-entry=$(uninstall_entry)
-[ -z "$entry" ] || e2e_fail "the uninstall entry is left behind:"$'\n'"$entry"
-! installed_programs | grep -q 'KMW417' || e2e_fail "KMW417 is still among the installed programs"
-# The user's programs folder is a known folder of Windows, made for the
-# first program installed there and kept, like Program Files, when it is
-# empty again; anything in it would show up here.
-programs_dir=$(dirname "$install_dir")
-snapshot_files | grep -vxF "./${programs_dir#"$drive_c/"}" >"$E2E_TMP/after" || true
-[ ! -e "$programs_dir" ] || [ -z "$(ls -A "$programs_dir")" ] ||
-  e2e_fail "left behind in the user's programs folder: $(ls -A "$programs_dir" | paste -sd' ')"
-diff -u "$E2E_TMP/before" "$E2E_TMP/after" >"$E2E_TMP/files.diff" ||
-  e2e_fail "files differ from before the installation:"$'\n'"$(cat "$E2E_TMP/files.diff")"
+# uninstall_and_expect_nothing_left: uninstalls the way the system would,
+# with the entry's quiet uninstall command, and checks that nothing of the
+# installation is left.
+uninstall_and_expect_nothing_left() {
+  local entry quiet uninstaller tries=0 programs_dir
+  entry=$(uninstall_entry)
+  quiet=$(sed -n 's/^ *QuietUninstallString *REG_SZ *//p' <<<"$entry")
+  uninstaller=${quiet% /S}
+  uninstaller=${uninstaller//\"/}
+  wine_cmd "$uninstaller" /S || e2e_fail "the uninstaller ended with status $?"
+  # The uninstaller goes on in a copy of itself after its first process has
+  # ended; give it time to finish.
+  until [ ! -e "$install_dir" ] && [ ! -e "$start_menu" ] && [ -z "$(uninstall_entry)" ]; do
+    tries=$((tries + 1))
+    [ "$tries" -le 60 ] || break
+    sleep 0.5
+  done
+  [ ! -e "$install_dir" ] || e2e_fail "left behind in $windows_install_dir: $(cd "$install_dir" && find . | paste -sd' ')"
+  [ ! -e "$start_menu" ] || e2e_fail "the Start-menu folder is left behind: $(cd "$start_menu" && find . | paste -sd' ')"
+  entry=$(uninstall_entry)
+  [ -z "$entry" ] || e2e_fail "the uninstall entry is left behind:"$'\n'"$entry"
+  ! installed_programs | grep -q 'KMW417' || e2e_fail "KMW417 is still among the installed programs"
+  # The user's programs folder is a known folder of Windows, made for the
+  # first program installed there and kept, like Program Files, when it is
+  # empty again; anything in it would show up here.
+  programs_dir=$(dirname "$install_dir")
+  snapshot_files | grep -vxF "./${programs_dir#"$drive_c/"}" >"$E2E_TMP/after" || true
+  [ ! -e "$programs_dir" ] || [ -z "$(ls -A "$programs_dir")" ] ||
+    e2e_fail "left behind in the user's programs folder: $(ls -A "$programs_dir" | paste -sd' ')"
+  diff -u "$E2E_TMP/before" "$E2E_TMP/after" >"$E2E_TMP/files.diff" ||
+    e2e_fail "files differ from before the installation:"$'\n'"$(cat "$E2E_TMP/files.diff")"
+}
+
+uninstall_and_expect_nothing_left
 e2e_note "uninstalled: no file, shortcut or uninstall entry left"
+
+# Over release 1.0.0: first what that release installed, with its
+# "Uninstall" shortcut, as its users have it.
+e2e_note "installing release 1.0.0 silently: $(basename "$installer_1_0_0")"
+wine_cmd "$installer_1_0_0" /S || e2e_fail "release 1.0.0's installer ended with status $?"
+expect_start_menu KMW417.lnk Uninstall.lnk
+grep -qF "DisplayVersion    REG_SZ    1.0.0" <<<"$(uninstall_entry)" ||
+  e2e_fail "release 1.0.0's uninstall entry does not name 1.0.0:"$'\n'"$(uninstall_entry)"
+e2e_note "release 1.0.0 installed: KMW417.lnk and Uninstall.lnk in the Start menu, DisplayVersion 1.0.0"
+e2e_note "installing silently over it: $(basename "$installer")"
+wine_cmd "$installer" /S || e2e_fail "the installer ended with status $?"
+expect_start_menu KMW417.lnk
+grep -qF "DisplayVersion    REG_SZ    $version" <<<"$(uninstall_entry)" ||
+  e2e_fail "the uninstall entry does not name $version after the installation over 1.0.0:"$'\n'"$(uninstall_entry)"
+for file in LICENSE.txt README.txt; do
+  crlf_lines "$install_dir/$file" || e2e_fail "over 1.0.0, the installed $file does not end every line with CR LF"
+done
+e2e_note "installed over 1.0.0: the program's shortcut alone, DisplayVersion $version"
+uninstall_and_expect_nothing_left
+e2e_note "uninstalled after the installation over 1.0.0: nothing left"
 echo "PASS: installer round trip"

@@ -4,11 +4,16 @@
 #
 # Makes the Windows packages of a built tree with CPack and checks them:
 # the ZIP holds exactly the program, LICENSE.txt (the project's licence)
-# and the users' README.txt; the program in it is stripped, with a debug
-# link that names the build tree's kmw417.debug and matches its checksum,
-# and that file holds every debug section of the program as built; the installer is a Windows
-# program for the same processor as the program (makensis makes a 32-bit
-# one unless told).
+# and the users' README.txt, both with CR LF line ends; the program in it is
+# stripped, with a debug link that names the build tree's kmw417.debug and
+# matches its checksum, and that file holds every debug section of the
+# program as built; the installer is a Windows program for the same
+# processor as the program (makensis makes a 32-bit one unless told), and
+# its script gives the pages the product's name and version as their
+# branding line and a welcome text of its own. Then it makes, from the same
+# tree, the installer of release 1.0.0 (its script, installer_1_0_0/, with
+# version 1.0.0), over whose installation installer_roundtrip.sh installs
+# this one: <output dir>/release-1.0.0/kmw417-1.0.0-<win32|win64>.exe.
 set -euo pipefail
 [ $# -eq 5 ] || { echo "usage: $0 <cpack> <build dir> <output dir> <win32|win64> <objcopy>" >&2; exit 2; }
 cpack=$1
@@ -17,6 +22,8 @@ out=$3
 system=$4
 objcopy=$5
 source_dir=$(cd "$(dirname "$0")/../../.." && pwd)
+# shellcheck source=app/tests/e2e_windows/text_files.sh
+source "$(dirname "$0")/text_files.sh"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -31,7 +38,8 @@ mkdir -p "$out"
 "$cpack" --config "$build/CPackConfig.cmake" -G "ZIP;NSIS" -B "$out" >"$out/cpack.log" 2>&1 ||
   { cat "$out/cpack.log" >&2; fail "cpack failed"; }
 
-zip="$out/kmw417-$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")-$system.zip"
+version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
+zip="$out/kmw417-$version-$system.zip"
 installer=${zip%.zip}.exe
 [ -f "$zip" ] || fail "no $(basename "$zip") in $out: $(ls "$out" | paste -sd' ')"
 [ -f "$installer" ] || fail "no $(basename "$installer") in $out"
@@ -44,7 +52,15 @@ echo "-- $(basename "$zip"): $(paste -sd' ' <<<"$files")"
 
 unpacked="$out/unpacked"
 unzip -q "$zip" -d "$unpacked"
-cmp -s "$unpacked/$top/LICENSE.txt" "$source_dir/LICENSE" || fail "LICENSE.txt is not the project's LICENSE"
+# Notepad before Windows 10 1809 shows a text with LF line ends alone as one
+# line.
+for text in LICENSE.txt README.txt; do
+  crlf_lines "$unpacked/$top/$text" || fail "$text in the ZIP does not end every line with CR LF: $(file -b "$unpacked/$top/$text")"
+done
+tr -d '\r' <"$unpacked/$top/LICENSE.txt" | cmp -s - "$source_dir/LICENSE" || fail "LICENSE.txt is not the project's LICENSE"
+tr -d '\r' <"$unpacked/$top/README.txt" | cmp -s - "$source_dir/resources/windows/README.txt" ||
+  fail "README.txt is not resources/windows/README.txt"
+echo "-- LICENSE.txt and README.txt: the sources' texts, every line ending in CR LF"
 grep -q 'MIT licence' "$unpacked/$top/README.txt" || fail "README.txt does not name the licence"
 grep -q 'bin\\kmw417.exe' "$unpacked/$top/README.txt" || fail "README.txt does not say how to start the program"
 
@@ -77,4 +93,29 @@ echo "-- bin/kmw417.exe: $(stat -c %s "$exe") bytes, stripped; debug link to kmw
 kind=$(file -b "$installer")
 [[ "$kind" == "$program_kind"* ]] || fail "the installer is not a $system Windows program: $kind"
 echo "-- $(basename "$installer"): $kind"
+
+# The installer's pages as its script gives them: the product and version
+# under every page, not makensis's own name and version; the welcome page
+# says what this installation does. installer_roundtrip.sh reads both off
+# the page that the installer shows.
+script="$out/_CPack_Packages/$system/NSIS/project.nsi"
+[ -f "$script" ] || fail "no installer script $script"
+grep -qxF "BrandingText \"KMW417 $version\"" "$script" ||
+  fail "the installer script has no BrandingText \"KMW417 $version\": $(grep -i branding "$script" || echo none)"
+welcome=$(grep '^!define MUI_WELCOMEPAGE_TEXT ' "$script") || fail "the installer script keeps the stock welcome text"
+grep -qF "Setup will install KMW417 $version for you alone" <<<"$welcome" || fail "the welcome text does not say what is installed: $welcome"
+! grep -qiE 'reboot|restart|system files' <<<"$welcome" || fail "the welcome text speaks of system files or rebooting: $welcome"
+echo "-- installer script: BrandingText \"KMW417 $version\", a welcome text of its own"
+
+# Release 1.0.0's installer, made from this tree with that release's script.
+old="$out/release-1.0.0"
+"$cpack" --config "$build/CPackConfig.cmake" -G NSIS -B "$old" \
+  -D CPACK_MODULE_PATH="$(dirname "$0")/installer_1_0_0" -D CPACK_PACKAGE_VERSION=1.0.0 \
+  -D CPACK_KMW417_VERSION_QUAD=1.0.0.0 -D CPACK_PACKAGE_FILE_NAME="kmw417-1.0.0-$system" >"$old.log" 2>&1 ||
+  { cat "$old.log" >&2; fail "cpack failed on release 1.0.0's installer script"; }
+[ -f "$old/kmw417-1.0.0-$system.exe" ] || fail "no kmw417-1.0.0-$system.exe in $old"
+# shellcheck disable=SC2016  # the script's own text, not ours to expand
+grep -qF 'CreateShortCut "$SMPROGRAMS\$STARTMENU_FOLDER\Uninstall.lnk"' "$old/_CPack_Packages/$system/NSIS/project.nsi" ||
+  fail "release 1.0.0's installer script was not the one used"
+echo "-- release 1.0.0's installer: $old/kmw417-1.0.0-$system.exe"
 echo "PASS: Windows packages"

@@ -25,11 +25,15 @@ namespace testing_support {
 
 // The Qt widgets behind the toolkit's windows and controls.
 inline QWidget* qt(toolkit::TForm* form) { return dynamic_cast<QWidget*>(&form->native()); }
-inline QWidget* qt(toolkit::TControl* control) { return &toolkit::qt::widgetOf(toolkit::NativeOf(*control)); }
-inline QLineEdit* qt(toolkit::TEdit* edit) { return dynamic_cast<QLineEdit*>(&toolkit::NativeOf(*edit)); }
-inline QLabel* qt(toolkit::TLabel* label) { return dynamic_cast<QLabel*>(&toolkit::NativeOf(*label)); }
-inline QPushButton* qt(toolkit::TButton* button) { return dynamic_cast<QPushButton*>(&toolkit::NativeOf(*button)); }
-inline QPlainTextEdit* qt(toolkit::TMemo* memo) { return dynamic_cast<QPlainTextEdit*>(&toolkit::NativeOf(*memo)); }
+inline QWidget* qt(toolkit::TControl* control) { return &toolkit::qt::widgetOf(toolkit::TestSeam::nativeOf(*control)); }
+inline QLineEdit* qt(toolkit::TEdit* edit) { return dynamic_cast<QLineEdit*>(&toolkit::TestSeam::nativeOf(*edit)); }
+inline QLabel* qt(toolkit::TLabel* label) { return dynamic_cast<QLabel*>(&toolkit::TestSeam::nativeOf(*label)); }
+inline QPushButton* qt(toolkit::TButton* button) {
+  return dynamic_cast<QPushButton*>(&toolkit::TestSeam::nativeOf(*button));
+}
+inline QPlainTextEdit* qt(toolkit::TMemo* memo) {
+  return dynamic_cast<QPlainTextEdit*>(&toolkit::TestSeam::nativeOf(*memo));
+}
 
 // Whether any window of the toolkit is visible.
 inline bool anyFormVisible() {

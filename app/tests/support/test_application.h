@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "test_form.h"
+#include "test_seam.h"
 #include "toolkit/application.h"
 #include "toolkit/stored_layout.h"
 
@@ -25,9 +26,9 @@ class TestApplication {
     store_.add(layout_);
     toolkit::RequireDerivedFormResource = true;
     TTestForm::reference = nullptr;
-    if (layouts == Layouts::TestForm) app_.SetLayoutStore(store_);
-    app_.SetProcessEnd([this](int status) { endedWith = status; });
-    app_.SetSettingsChangeAction([this] {
+    if (layouts == Layouts::TestForm) toolkit::TestSeam::setLayoutStore(app_, store_);
+    toolkit::TestSeam::setProcessEnd(app_, [this](int status) { endedWith = status; });
+    toolkit::TestSeam::setSettingsChangeAction(app_, [this] {
       ++settingsChanges;
       if (onSettingsChange) onSettingsChange();
     });

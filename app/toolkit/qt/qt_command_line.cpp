@@ -13,30 +13,36 @@ namespace toolkit::qt {
 
 namespace {
 
-// As Qt 6 documents them for every platform, for widgets and for X11; the
-// X11 ones only act on the xcb platform, and are accepted on every one.
+// Qt 6's options for every platform, for widgets and for X11, each with what
+// it does in this program, whose main window is laid out from its stored
+// layout, every control in a fixed place. The X11 ones act only on the xcb
+// platform, and are accepted on every one. A help text goes on over more
+// lines after a "\n".
 constexpr std::array kOptions{
     QtOption{"platform", "NAME[:OPTIONS]", false, "the Qt platform plugin: xcb, wayland, offscreen..."},
     QtOption{"platformpluginpath", "PATH", false, "a folder to look for platform plugins in"},
-    QtOption{"platformtheme", "THEME", false, "the platform theme"},
-    QtOption{"plugin", "PLUGIN", false, "an extra plugin to load, such as an input device's"},
-    QtOption{"qwindowgeometry", "GEOMETRY", false, "the main window's size and place, as WxH+X+Y"},
-    QtOption{"qwindowicon", "FILE", false, "the windows' icon"},
-    QtOption{"qwindowtitle", "TITLE", false, "the main window's title"},
-    QtOption{"reverse", "", false, "lays the windows out right to left"},
-    QtOption{"session", "SESSION", false, "restores a session of the session manager"},
-    QtOption{"style", "STYLE", true, "the widget style, such as Fusion"},
+    QtOption{"platformtheme", "THEME", false, "the desktop theme, for fonts, colours and style"},
+    QtOption{"plugin", "PLUGIN", false, "an extra plugin, such as an input device's"},
+    QtOption{"qwindowgeometry", "GEOMETRY", false,
+             "the main window's size and place, as WxH+X+Y;\nits controls keep their stored places"},
+    QtOption{"qwindowicon", "FILE", false, "the main window's icon, instead of the program's"},
+    QtOption{"qwindowtitle", "TITLE", false, "the main window's title, instead of its caption"},
+    QtOption{"reverse", "", false,
+             "lays the dialogs and menus out right to left;\nthe main window keeps its stored layout"},
+    QtOption{"session", "SESSION", false,
+             "accepted, and changes nothing: the program keeps\nno state for a session manager to restore"},
+    QtOption{"style", "STYLE", true, "the widget style, such as Fusion or Windows"},
     QtOption{"stylesheet", "FILE", true, "a Qt style sheet for the widgets"},
-    QtOption{"widgetcount", "", false, "reports the number of widgets left at the end"},
-    QtOption{"qmljsdebugger", "port:PORT", true, "the QML debugger's port, \",block\" to wait for it"},
+    QtOption{"widgetcount", "", false, "prints at the end how many widgets were left\nand the most there were at once"},
+    QtOption{"qmljsdebugger", "port:PORT", true, "accepted, and changes nothing: the program has\nno QML to debug"},
     QtOption{"display", "DISPLAY", false, "the X display, instead of DISPLAY (X11)"},
     QtOption{"geometry", "GEOMETRY", false, "the same as -qwindowgeometry (X11)"},
     QtOption{"title", "TITLE", false, "the same as -qwindowtitle (X11)"},
     QtOption{"icon", "FILE", false, "the same as -qwindowicon (X11)"},
     QtOption{"name", "NAME", false, "the windows' X resource name (X11)"},
     QtOption{"visual", "ID", false, "the X visual to draw with (X11)"},
-    QtOption{"nograb", "", false, "never grabs the mouse or keyboard (X11)"},
-    QtOption{"dograb", "", false, "grabs them even under a debugger (X11)"},
+    QtOption{"nograb", "", false, "menus never grab the mouse or keyboard (X11)"},
+    QtOption{"dograb", "", false, "menus grab them even under a debugger (X11)"},
 };
 
 std::string desktopId;
@@ -97,7 +103,12 @@ void printHelp(std::string_view name, const ProgramInfo& program) {
     }
     std::cout << "  " << usage;
     for (std::size_t column = usage.size(); column < 26; ++column) std::cout << ' ';
-    std::cout << ' ' << option.help << '\n';
+    std::string_view help = option.help;
+    for (std::size_t end = help.find('\n'); end != std::string_view::npos; end = help.find('\n')) {
+      std::cout << ' ' << help.substr(0, end) << "\n" << std::string(28, ' ');
+      help.remove_prefix(end + 1);
+    }
+    std::cout << ' ' << help << '\n';
   }
   std::cout << "\n"
                "Exit status: 0 when the window was closed, 1 when there is no display to\n"

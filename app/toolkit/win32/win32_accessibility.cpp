@@ -255,8 +255,7 @@ LONG roleOf(HWND control) {
   return 0;
 }
 
-// Where ServeAccessibleObject and AccessibleObjectMessage find the
-// control's object again.
+// Where the control's object is found again.
 constexpr const wchar_t* kObjectProperty = L"KMW417.AccessibleObject";
 
 ControlAccessible* objectOf(HWND control) {
@@ -281,25 +280,18 @@ void ServeAccessibleObject(HWND control, const std::wstring& name, const std::ws
   if (changed.description) NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, control, OBJID_CLIENT, CHILDID_SELF);
 }
 
-std::optional<LRESULT> AccessibleObjectMessage(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
-  // The property only for the two messages that need it: Wine fetches a
-  // window property from its server, a round trip each time.
-  switch (message) {
-    case WM_GETOBJECT: {
-      // The object id is a 32-bit value, whatever the width of lParam.
-      if (static_cast<LONG>(static_cast<DWORD>(lParam)) != OBJID_CLIENT) return std::nullopt;
-      ControlAccessible* object = objectOf(control);
-      if (object == nullptr || !object->connect()) return std::nullopt;
-      return LresultFromObject(IID_IAccessible, wParam, static_cast<IAccessible*>(object));
-    }
-    case WM_NCDESTROY:
-      if (auto* object = static_cast<ControlAccessible*>(RemovePropW(control, kObjectProperty))) {
-        object->disconnect();
-        object->Release();
-      }
-      return std::nullopt;
-    default:
-      return std::nullopt;
+std::optional<LRESULT> AnswerAccessibleObjectRequest(HWND control, WPARAM wParam, LPARAM lParam) {
+  // The object id is a 32-bit value, whatever the width of lParam.
+  if (static_cast<LONG>(static_cast<DWORD>(lParam)) != OBJID_CLIENT) return std::nullopt;
+  ControlAccessible* object = objectOf(control);
+  if (object == nullptr || !object->connect()) return std::nullopt;
+  return LresultFromObject(IID_IAccessible, wParam, static_cast<IAccessible*>(object));
+}
+
+void ReleaseAccessibleObject(HWND control) noexcept {
+  if (auto* object = static_cast<ControlAccessible*>(RemovePropW(control, kObjectProperty))) {
+    object->disconnect();
+    object->Release();
   }
 }
 

@@ -23,15 +23,17 @@ namespace toolkit::win32 {
 // (a label's or a button's text is its name). Its role follows from its
 // class and style, as the system's standard object decides it on Windows.
 // From the first call on, the control's window procedure answers
-// WM_GETOBJECT with it through AccessibleObjectMessage, until the control
-// is destroyed.
+// WM_GETOBJECT with it through AnswerAccessibleObjectRequest, until
+// ReleaseAccessibleObject lets it go as the control is destroyed.
 void ServeAccessibleObject(HWND control, const std::wstring& name, const std::wstring& description);
 
-// Called by the window procedure of a control with each of its messages:
-// the answer to a screen reader's request for the object served, and on
-// WM_NCDESTROY the object disconnected and let go: a reader that still
-// holds it hears CO_E_OBJNOTCONNECTED from every call. Nothing where the
-// message goes on to the control's class.
-std::optional<LRESULT> AccessibleObjectMessage(HWND control, UINT message, WPARAM wParam, LPARAM lParam);
+// The control's answer to a screen reader's WM_GETOBJECT: the object
+// served; nothing where the request goes on to the control's class.
+std::optional<LRESULT> AnswerAccessibleObjectRequest(HWND control, WPARAM wParam, LPARAM lParam);
+
+// Lets go of the object served for `control`, if any, as its window goes:
+// the object is disconnected, and a reader that still holds it hears
+// CO_E_OBJNOTCONNECTED from every call.
+void ReleaseAccessibleObject(HWND control) noexcept;
 
 }  // namespace toolkit::win32

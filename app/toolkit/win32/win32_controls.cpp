@@ -27,42 +27,60 @@ Win32Control::Win32Control(ControlEvents& events, Win32Window& parent) : events_
   parent_.addControl(*this);
 }
 
-Win32Control::~Win32Control() {
+Win32Control::~Win32Control() { destroy(); }
+
+void Win32Control::destroy() noexcept {
   parent_.removeControl(*this);
-  if (handle_ != nullptr) DestroyWindow(handle_);
+  if (handle() != nullptr) windowGone(handle());
+  destroyHandle();
 }
+
+ControlEvents& Win32Control::events() const noexcept { return events_; }
+
+Win32Window& Win32Control::parent() const noexcept { return parent_; }
+
+Rect Win32Control::bounds() const { return bounds_; }
 
 void Win32Control::setBounds(const Rect& bounds) {
   bounds_ = bounds;
   fitted_ = false;
-  if (handle_ != nullptr) place();
+  if (handle() != nullptr) place();
 }
 
+void Win32Control::setFittedBounds(const Rect& bounds) noexcept {
+  bounds_ = bounds;
+  fitted_ = true;
+}
+
+std::wstring Win32Control::toNative(std::wstring text) const { return text; }
+
+std::wstring Win32Control::fromNative(std::wstring text) const { return text; }
+
 std::string Win32Control::getText() const {
-  return narrow(fromNative(handle_ != nullptr ? windowText(handle_) : text_));
+  return narrow(fromNative(handle() != nullptr ? windowText(handle()) : text_));
 }
 
 void Win32Control::putText(std::string_view text) {
   text_ = toNative(widen(text));
-  if (handle_ != nullptr) SetWindowTextW(handle_, text_.c_str());
+  if (handle() != nullptr) SetWindowTextW(handle(), text_.c_str());
 }
 
-bool Win32Control::focused() const { return handle_ != nullptr && GetFocus() == handle_; }
+bool Win32Control::focused() const { return handle() != nullptr && GetFocus() == handle(); }
 
 void Win32Control::putAccessibleName(std::string_view name) {
   accessibleName_ = widen(name);
-  if (handle_ != nullptr) ServeAccessibleObject(handle_, accessibleName_, accessibleDescription_);
+  if (handle() != nullptr) ServeAccessibleObject(handle(), accessibleName_, accessibleDescription_);
 }
 
 void Win32Control::putAccessibleDescription(std::string_view description) {
   accessibleDescription_ = widen(description);
-  if (handle_ != nullptr) ServeAccessibleObject(handle_, accessibleName_, accessibleDescription_);
+  if (handle() != nullptr) ServeAccessibleObject(handle(), accessibleName_, accessibleDescription_);
 }
 
 SIZE Win32Control::measureText() const {
   HDC screen = GetDC(nullptr);
   HGDIOBJ before = SelectObject(screen, parent_.font());
-  const std::wstring text = handle_ != nullptr ? windowText(handle_) : text_;
+  const std::wstring text = handle() != nullptr ? windowText(handle()) : text_;
   RECT box{0, 0, 0, 0};
   DrawTextW(screen, text.empty() ? L" " : text.c_str(), -1, &box, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
   TEXTMETRICW metrics{};
@@ -74,19 +92,13 @@ SIZE Win32Control::measureText() const {
 
 void Win32Control::createHandle(HWND parent, int id) {
   const Style kind = style();
-  handle_ =
+  HWND made =
       CreateWindowExW(kind.exStyle, kind.windowClass, text_.c_str(), WS_CHILD | WS_VISIBLE | kind.style, 0, 0, 0, 0,
                       parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
-  if (handle_ == nullptr) RaiseLastError("CreateWindowExW");
-  SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(parent_.font()), FALSE);
-  // Subclassed by replacing the window procedure, not with SetWindowSubclass:
-  // the common controls find their subclasses in a window property on every
-  // message, which Wine fetches from its server, a round trip each. The
-  // user data is the program's own in a window of a standard class.
-  SetWindowLongPtrW(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  classProcedure_ = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrW(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(windowProcedure())));
-  ServeAccessibleObject(handle_, accessibleName_, accessibleDescription_);
+  if (made == nullptr) RaiseLastError("CreateWindowExW");
+  SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(parent_.font()), FALSE);
+  takeOver(made);
+  ServeAccessibleObject(handle(), accessibleName_, accessibleDescription_);
   created();
   // Fitted while the window was not there yet, perhaps at another DPI.
   if (fitted_) {
@@ -97,12 +109,12 @@ void Win32Control::createHandle(HWND parent, int id) {
 }
 
 void Win32Control::takeFont(HFONT font) {
-  if (handle_ != nullptr) SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  if (handle() != nullptr) SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 }
 
 void Win32Control::rescale() {
-  if (handle_ == nullptr) return;
-  SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(parent_.font()), TRUE);
+  if (handle() == nullptr) return;
+  SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(parent_.font()), TRUE);
   if (fitted_) {
     fitToContent();
   } else {
@@ -110,28 +122,31 @@ void Win32Control::rescale() {
   }
 }
 
-LRESULT Win32Control::controlMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (const std::optional<LRESULT> answer = AccessibleObjectMessage(window, message, wParam, lParam)) return *answer;
-  const WNDPROC next = classProcedure_;
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(next));
-    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+LRESULT Win32Control::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  // Only a screen reader's request looks for the accessible object, which
+  // is a window property: Wine fetches one from its server, a round trip
+  // each time.
+  if (message == WM_GETOBJECT) {
+    if (const std::optional<LRESULT> answer = AnswerAccessibleObjectRequest(handle(), wParam, lParam)) return *answer;
   }
-  return CallWindowProcW(next, window, message, wParam, lParam);
+  return defaultProcedure(message, wParam, lParam);
 }
 
-LRESULT CALLBACK Win32Control::controlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return fromWindow(window)->controlMessage(window, message, wParam, lParam);
-}
+void Win32Control::windowGone(HWND window) noexcept { ReleaseAccessibleObject(window); }
 
 void Win32Control::place() {
-  if (handle_ == nullptr) return;
+  if (handle() == nullptr) return;
   const UINT dpi = parent_.dpi();
-  SetWindowPos(handle_, nullptr, scaled(bounds_.left, dpi), scaled(bounds_.top, dpi), scaled(bounds_.width, dpi),
+  SetWindowPos(handle(), nullptr, scaled(bounds_.left, dpi), scaled(bounds_.top, dpi), scaled(bounds_.width, dpi),
                scaled(bounds_.height, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // --- Win32TextControl
+
+Win32TextControl::~Win32TextControl() {
+  // While windowGone is still this kind's own.
+  destroy();
+}
 
 void Win32TextControl::notified(WORD code) {
   switch (code) {
@@ -146,35 +161,97 @@ void Win32TextControl::notified(WORD code) {
   }
 }
 
+CursorBlink* Win32TextControl::cursorBlink() const noexcept { return parent().widgetSet().cursorBlink(); }
+
 void Win32TextControl::created() {
   // No length limit of its own.
   SendMessageW(handle(), EM_SETLIMITTEXT, 0, 0);
-  if (CursorBlink* blink = parent().widgetSet().cursorBlink()) blink->addEdit(handle());
+  if (CursorBlink* blink = cursorBlink()) blink->addEdit(handle());
 }
 
-LRESULT CALLBACK Win32TextControl::textProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* control = static_cast<Win32TextControl*>(fromWindow(window));
-  if (CursorBlink* blink = control->parent().widgetSet().cursorBlink()) {
-    // What the cursor blink hands on goes to the class directly: none of
-    // it is for controlMessage.
-    if (const std::optional<LRESULT> result =
-            blink->editMessage(control->classProcedure(), window, message, wParam, lParam)) {
-      return *result;
-    }
-  }
+void Win32TextControl::windowGone(HWND window) noexcept {
+  if (CursorBlink* blink = cursorBlink()) blink->removeEdit(window);
+  Win32Control::windowGone(window);
+}
+
+LRESULT Win32TextControl::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN: {
-      // The focus arrives while the edit handles the press: a click.
-      control->parent().setNextFocusEntry(FocusEntry::Mouse);
-      const LRESULT result = control->controlMessage(window, message, wParam, lParam);
-      control->parent().setNextFocusEntry(std::nullopt);
-      return result;
-    }
+    case WM_MBUTTONDOWN:
+      return onButtonDown(message, wParam, lParam);
+    case WM_PAINT:
+      return onPaint(wParam, lParam);
+    case WM_SETFOCUS:
+      return onSetFocus(wParam, lParam);
+    case WM_KILLFOCUS:
+      return onKillFocus(wParam, lParam);
+    case WM_SETFONT:
+      return onSetFont(wParam, lParam);
+    // What moves the edit's text or caret without going through its
+    // painting.
+    case WM_SETTEXT:
+    case WM_SIZE:
+    case WM_ENABLE:
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+    case WM_CUT:
+    case WM_PASTE:
+    case WM_CLEAR:
+    case WM_UNDO:
+    case EM_UNDO:
+    case EM_SETSEL:
+    case EM_REPLACESEL:
+    case EM_SCROLL:
+    case EM_LINESCROLL:
+    case EM_SCROLLCARET:
+    case EM_SETMARGINS:
+      return onLookChange(message, wParam, lParam);
     default:
-      return control->controlMessage(window, message, wParam, lParam);
+      return Win32Control::handleMessage(message, wParam, lParam);
   }
+}
+
+LRESULT Win32TextControl::onButtonDown(UINT message, WPARAM wParam, LPARAM lParam) {
+  // The focus arrives while the edit handles the press: a click.
+  parent().setNextFocusEntry(FocusEntry::Mouse);
+  const LRESULT result = defaultProcedure(message, wParam, lParam);
+  parent().setNextFocusEntry(std::nullopt);
+  return result;
+}
+
+LRESULT Win32TextControl::onPaint(WPARAM wParam, LPARAM lParam) {
+  CursorBlink* blink = cursorBlink();
+  if (blink == nullptr) return defaultProcedure(WM_PAINT, wParam, lParam);
+  HRGN painted = blink->regionToPaint(handle());
+  const LRESULT result = defaultProcedure(WM_PAINT, wParam, lParam);
+  if (painted != nullptr) {
+    blink->paintOver(handle(), painted);
+    DeleteObject(painted);
+  }
+  return result;
+}
+
+LRESULT Win32TextControl::onSetFocus(WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = defaultProcedure(WM_SETFOCUS, wParam, lParam);
+  if (CursorBlink* blink = cursorBlink()) blink->editFocused();
+  return result;
+}
+
+LRESULT Win32TextControl::onKillFocus(WPARAM wParam, LPARAM lParam) {
+  if (CursorBlink* blink = cursorBlink()) blink->editLosingFocus(handle());
+  return defaultProcedure(WM_KILLFOCUS, wParam, lParam);
+}
+
+LRESULT Win32TextControl::onSetFont(WPARAM wParam, LPARAM lParam) {
+  if (CursorBlink* blink = cursorBlink()) blink->editFontChanging(handle());
+  return defaultProcedure(WM_SETFONT, wParam, lParam);
+}
+
+LRESULT Win32TextControl::onLookChange(UINT message, WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = defaultProcedure(message, wParam, lParam);
+  if (CursorBlink* blink = cursorBlink()) blink->editChanged(handle());
+  return result;
 }
 
 // --- Win32Edit

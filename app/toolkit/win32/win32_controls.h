@@ -14,21 +14,23 @@
 #include <string>
 
 #include "toolkit/widget_set.h"
+#include "win32_base_window.h"
 
 namespace toolkit::win32 {
 
+class CursorBlink;
 class Win32Window;
 
 // What every control does the same way: its handle, bounds, text,
 // accessibility and placing.
-class Win32Control : public NativeControl {
+class Win32Control : public NativeControl, public BaseWindow<Win32Control> {
  public:
   ~Win32Control() override;
 
   Win32Control(const Win32Control&) = delete;
   Win32Control& operator=(const Win32Control&) = delete;
 
-  Rect bounds() const override { return bounds_; }
+  Rect bounds() const override;
   void setBounds(const Rect& bounds) override;
   std::string getText() const override;
   void putText(std::string_view text) override;
@@ -37,8 +39,6 @@ class Win32Control : public NativeControl {
   bool focused() const override;
   void putAccessibleName(std::string_view name) override;
   void putAccessibleDescription(std::string_view description) override;
-
-  HWND handle() const noexcept { return handle_; }
 
   // Creates the child window with the id `id`, in the parent's font;
   // raises the system's refusal.
@@ -63,46 +63,39 @@ class Win32Control : public NativeControl {
 
   Win32Control(ControlEvents& events, Win32Window& parent);
 
-  ControlEvents& events() const noexcept { return events_; }
-  Win32Window& parent() const noexcept { return parent_; }
+  ControlEvents& events() const noexcept;
+  Win32Window& parent() const noexcept;
   // Bounds fitted to the font or text: fitted again whenever the font
   // changes, until the core sets bounds of its own.
-  void setFittedBounds(const Rect& bounds) noexcept {
-    bounds_ = bounds;
-    fitted_ = true;
-  }
+  void setFittedBounds(const Rect& bounds) noexcept;
   // The text as the native control holds it, and as the program sees it.
-  virtual std::wstring toNative(std::wstring text) const { return text; }
-  virtual std::wstring fromNative(std::wstring text) const { return text; }
+  virtual std::wstring toNative(std::wstring text) const;
+  virtual std::wstring fromNative(std::wstring text) const;
   // The size of the current text in the parent's font, in pixels.
   SIZE measureText() const;
   void place();
-  // The window class's own procedure, behind the control's.
-  WNDPROC classProcedure() const noexcept { return classProcedure_; }
-  // What every control does with its window's messages, last before its
-  // class: answers the screen reader's request for its accessible object,
-  // and puts the class's procedure back on WM_NCDESTROY.
-  LRESULT controlMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  // The control of a window whose procedure this kind's windowProcedure is.
-  static Win32Control* fromWindow(HWND window) {
-    return reinterpret_cast<Win32Control*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  }
+
+  // The control's messages, before its class's own procedure: each to the
+  // code that acts on it, and nothing else. A kind that acts on more
+  // messages hands the rest on to this one.
+  virtual LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  // The window's last message: what is kept for it goes.
+  virtual void windowGone(HWND window) noexcept;
+  // Leaves the parent window and destroys the control's own, letting go
+  // first of what is kept for it. Every kind that keeps something of its
+  // own calls it in its destructor, while its windowGone is still its own.
+  void destroy() noexcept;
 
  private:
+  friend class BaseWindow<Win32Control>;
+
   // The window class and styles of this kind of control.
   virtual Style style() const = 0;
   // After the child window was made.
   virtual void created() {}
-  // Put in front of the class's procedure once the window is made; ends in
-  // controlMessage. A static function of the kind, not a virtual call per
-  // message, so that messages during the destructor reach it alike.
-  virtual WNDPROC windowProcedure() const { return &Win32Control::controlProcedure; }
-  static LRESULT CALLBACK controlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
   ControlEvents& events_;
   Win32Window& parent_;
-  HWND handle_ = nullptr;
-  WNDPROC classProcedure_ = nullptr;
   Rect bounds_;
   bool fitted_ = false;
   std::wstring text_;
@@ -111,9 +104,12 @@ class Win32Control : public NativeControl {
 };
 
 // What the edit and the memo share: the change and focus notifications, no
-// length limit, and the text cursor that stops blinking.
+// length limit, a click's focus entry, and the text cursor that stops
+// blinking.
 class Win32TextControl : public Win32Control {
  public:
+  ~Win32TextControl() override;
+
   void notified(WORD code) override;
 
  protected:
@@ -121,9 +117,17 @@ class Win32TextControl : public Win32Control {
 
  private:
   void created() override;
-  WNDPROC windowProcedure() const override { return &Win32TextControl::textProcedure; }
-  // Hands the edit's messages to the cursor blink first.
-  static LRESULT CALLBACK textProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void windowGone(HWND window) noexcept override;
+
+  LRESULT onButtonDown(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT onPaint(WPARAM wParam, LPARAM lParam);
+  LRESULT onSetFocus(WPARAM wParam, LPARAM lParam);
+  LRESULT onKillFocus(WPARAM wParam, LPARAM lParam);
+  LRESULT onSetFont(WPARAM wParam, LPARAM lParam);
+  LRESULT onLookChange(UINT message, WPARAM wParam, LPARAM lParam);
+  // Null before the widget set has started.
+  CursorBlink* cursorBlink() const noexcept;
 };
 
 class Win32Edit : public Win32TextControl {

@@ -43,31 +43,6 @@ std::optional<UserInput> userInputOf(UINT message) {
   }
 }
 
-// What moves the edit's text or caret without going through its painting.
-bool changesLook(UINT message) {
-  switch (message) {
-    case WM_SETTEXT:
-    case WM_SIZE:
-    case WM_ENABLE:
-    case WM_HSCROLL:
-    case WM_VSCROLL:
-    case WM_CUT:
-    case WM_PASTE:
-    case WM_CLEAR:
-    case WM_UNDO:
-    case EM_UNDO:
-    case EM_SETSEL:
-    case EM_REPLACESEL:
-    case EM_SCROLL:
-    case EM_LINESCROLL:
-    case EM_SCROLLCARET:
-    case EM_SETMARGINS:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // SPI_GETCARETTIMEOUT, which headers for Windows before 10 1709 lack.
 constexpr UINT kGetCaretTimeout = 0x2022;
 
@@ -146,45 +121,12 @@ void CursorBlink::removeEdit(HWND edit) {
   if (steadyEdit_ == edit) steadyEdit_ = nullptr;
 }
 
-std::optional<LRESULT> CursorBlink::editMessage(WNDPROC editProcedure, HWND edit, UINT message, WPARAM wParam,
-                                                LPARAM lParam) {
-  // No caret of ours to keep up with the edit.
-  if (systemTimesOut_) return std::nullopt;
-  switch (message) {
-    case WM_PAINT: {
-      HRGN painted = regionToPaint(edit);
-      const LRESULT result = CallWindowProcW(editProcedure, edit, message, wParam, lParam);
-      if (painted != nullptr) {
-        paintOver(edit, painted);
-        DeleteObject(painted);
-      }
-      return result;
-    }
-    case WM_SETFOCUS: {
-      const LRESULT result = CallWindowProcW(editProcedure, edit, message, wParam, lParam);
-      editFocused();
-      return result;
-    }
-    case WM_KILLFOCUS:
-      editLosingFocus(edit);
-      return std::nullopt;
-    case WM_SETFONT:
-      // The edit makes its caret anew in the new font's height, which
-      // would undo the hiding behind our back: it blinks again for a while.
-      if (steadyEdit_ == edit) restart();
-      return std::nullopt;
-    case WM_NCDESTROY:
-      removeEdit(edit);
-      return std::nullopt;
-    default:
-      if (!changesLook(message)) return std::nullopt;
-      const LRESULT result = CallWindowProcW(editProcedure, edit, message, wParam, lParam);
-      editChanged(edit);
-      return result;
-  }
-}
-
 void CursorBlink::editFocused() { restart(); }
+
+void CursorBlink::editFontChanging(HWND edit) {
+  // Blinks again for a while.
+  if (steadyEdit_ == edit) restart();
+}
 
 void CursorBlink::editLosingFocus(HWND edit) {
   if (steadyEdit_ != edit) return;

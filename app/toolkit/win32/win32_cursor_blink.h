@@ -49,28 +49,30 @@ class CursorBlink {
   void noticeInput(UINT message);
   void timedOut();
 
-  // The edits and the memos, from their window procedure.
+  // The edits and the memos, from their window procedure, which calls the
+  // functions below only with the messages they name.
   void addEdit(HWND edit);
   void removeEdit(HWND edit);
-  // Called first by the edit's window procedure with each of its messages:
-  // the result when the message was handed on to the edit's own
-  // `editProcedure` here.
-  std::optional<LRESULT> editMessage(WNDPROC editProcedure, HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
+  // After the edit's WM_SETFOCUS made a new caret, which blinks: counts
+  // afresh.
+  void editFocused();
+  // Before the edit's WM_KILLFOCUS destroys its caret.
+  void editLosingFocus(HWND edit);
+  // Before the edit's WM_SETFONT: the edit makes its caret anew in the new
+  // font's height, which would undo the hiding behind our back.
+  void editFontChanging(HWND edit);
+  // After the edit changed its text, selection, font or size, or scrolled,
+  // outside its painting.
+  void editChanged(HWND edit);
+  // Around the edit's WM_PAINT: what it is about to paint, in client
+  // coordinates, while its caret stands still (null otherwise; the caller
+  // deletes it), and the steady caret painted over it afterwards.
+  HRGN regionToPaint(HWND edit) const;
+  void paintOver(HWND edit, HRGN painted) const;
 
  private:
   void restart();
   bool isEdit(HWND window) const;
-  // The edit made a new caret, which blinks: counts afresh.
-  void editFocused();
-  // Before the edit destroys its caret.
-  void editLosingFocus(HWND edit);
-  // After the edit changed its text, selection, font or size, or scrolled.
-  void editChanged(HWND edit);
-  // What the edit's WM_PAINT is about to paint, in client coordinates,
-  // while its caret stands still; null otherwise. The caller deletes it.
-  HRGN regionToPaint(HWND edit) const;
-  // Paints the steady caret over the edit's own painting of `painted`.
-  void paintOver(HWND edit, HRGN painted) const;
 
   // The system stops the caret's blinking itself: everything here is left
   // undone.

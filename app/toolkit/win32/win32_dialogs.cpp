@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "win32_dialogs.h"
 
-#include <commctrl.h>
-
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +12,7 @@ namespace toolkit::win32 {
 
 namespace {
 
-using TaskDialogIndirectFunction = HRESULT(WINAPI*)(const TASKDIALOGCONFIG*, int*, int*, BOOL*);
+TaskDialogFunction taskDialogOverride = nullptr;
 
 // The program's other windows, disabled while a dialog is open; the owner
 // the dialog disables and enables itself, so that it is active again when
@@ -57,16 +56,18 @@ void centreOnScreen(HWND dialog) {
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// Esc in a dialog without a Cancel button comes as IDCANCEL from no
-// control, which some task dialog implementations ignore even when the
-// dialog may be cancelled; the close command they all honour.
-LRESULT CALLBACK escapeAsClose(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR /*id*/,
-                               DWORD_PTR /*data*/) {
-  if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL && lParam == 0) {
-    PostMessageW(dialog, WM_CLOSE, 0, 0);
+// The message dialog's one button is OK, and every way of closing it means
+// OK. Esc arrives as IDCANCEL from no control, the close button and Alt+F4
+// as WM_CLOSE. Without a Cancel button some task dialogs ignore that
+// IDCANCEL, and Windows' own turns WM_CLOSE into it, so neither may be
+// passed on as the other: both click OK, which ends the dialog everywhere.
+LRESULT CALLBACK closingAsOk(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR /*id*/,
+                             DWORD_PTR /*data*/) {
+  if ((message == WM_COMMAND && LOWORD(wParam) == IDCANCEL && lParam == 0) || message == WM_CLOSE) {
+    SendMessageW(dialog, TDM_CLICK_BUTTON, IDOK, 0);
     return 0;
   }
-  if (message == WM_NCDESTROY) RemoveWindowSubclass(dialog, escapeAsClose, 1);
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(dialog, closingAsOk, 1);
   return DefSubclassProc(dialog, message, wParam, lParam);
 }
 
@@ -74,15 +75,15 @@ HRESULT CALLBACK taskDialogCallback(HWND dialog, UINT notification, WPARAM /*wPa
                                     LONG_PTR withoutCancel) {
   if (notification == TDN_CREATED) {
     centreOnScreen(dialog);
-    if (withoutCancel != 0) SetWindowSubclass(dialog, escapeAsClose, 1, 0);
+    if (withoutCancel != 0) SetWindowSubclass(dialog, closingAsOk, 1, 0);
   }
   return S_OK;
 }
 
-// Every way of closing the task dialog other than its OK button ends with
-// IDCANCEL: Esc and the close button count as Cancel in the error dialog,
-// and in the message dialog, whose only button is OK, as OK.
-bool runTaskDialog(TaskDialogIndirectFunction taskDialog, const DialogRequest& request, HWND owner) {
+// Esc and the close button count as Cancel in the error dialog; the message
+// dialog ends with OK whichever way it is closed. Nothing when the task
+// dialog could not be shown.
+std::optional<bool> runTaskDialog(TaskDialogFunction taskDialog, const DialogRequest& request, HWND owner) {
   const bool error = request.kind == DialogKind::Error;
   const std::wstring caption = widen(request.caption);
   const std::wstring text = widen(request.text);
@@ -103,10 +104,12 @@ bool runTaskDialog(TaskDialogIndirectFunction taskDialog, const DialogRequest& r
   config.lpCallbackData = error ? 0 : 1;
 
   int pressed = 0;
-  if (FAILED(taskDialog(&config, &pressed, nullptr, nullptr))) return !error;
+  if (FAILED(taskDialog(&config, &pressed, nullptr, nullptr))) return std::nullopt;
   return !error || pressed == IDOK;
 }
 
+// The task dialog's buttons, default and icon; Esc and the close button
+// answer OK where OK is the only button, else Cancel.
 bool runMessageBox(const DialogRequest& request, HWND owner) {
   const bool error = request.kind == DialogKind::Error;
   const std::wstring caption = widen(request.caption);
@@ -121,10 +124,17 @@ bool runMessageBox(const DialogRequest& request, HWND owner) {
 bool RunDialog(const DialogRequest& request, HWND owner) {
   // Looked up rather than imported: where the common controls of version 6
   // are missing, the program still starts and falls back to message boxes.
-  static const auto taskDialog = LoadFunction<TaskDialogIndirectFunction>(L"comctl32.dll", "TaskDialogIndirect");
+  static const auto systemTaskDialog = LoadFunction<TaskDialogFunction>(L"comctl32.dll", "TaskDialogIndirect");
+  const TaskDialogFunction taskDialog = taskDialogOverride != nullptr ? taskDialogOverride : systemTaskDialog;
   const OtherWindowsDisabled disabled(owner);
-  if (taskDialog != nullptr) return runTaskDialog(taskDialog, request, owner);
+  if (taskDialog != nullptr) {
+    if (const std::optional<bool> ok = runTaskDialog(taskDialog, request, owner)) return *ok;
+  }
+  // A task dialog that fails shows nothing: the same question, asked the
+  // older way, still gets the user's answer.
   return runMessageBox(request, owner);
 }
+
+void OverrideTaskDialog(TaskDialogFunction function) noexcept { taskDialogOverride = function; }
 
 }  // namespace toolkit::win32

@@ -7,8 +7,6 @@ namespace toolkit::win32 {
 
 namespace {
 
-using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
-using GetDpiForMonitorFunction = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
 using AdjustWindowRectExForDpiFunction = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
 using SystemParametersInfoForDpiFunction = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT, UINT);
 
@@ -23,32 +21,52 @@ UINT systemDpi() {
   return dpi > 0 ? static_cast<UINT>(dpi) : kDesignDpi;
 }
 
+// The monitor's DPI as the program's windows on it are scaled, or 0.
+UINT dpiOfMonitor(const DpiSources& sources, HMONITOR monitor) {
+  if (sources.forMonitor == nullptr) return 0;
+  UINT x = 0;
+  UINT y = 0;
+  if (FAILED(sources.forMonitor(monitor, kEffectiveDpi, &x, &y))) return 0;
+  return y;
+}
+
 }  // namespace
 
 void OverrideDpi(UINT dpi) noexcept { dpiOverride = dpi; }
 
-UINT DpiOfWindow(HWND window) {
-  if (dpiOverride != 0) return dpiOverride;
-  static const auto getDpiForWindow = LoadFunction<GetDpiForWindowFunction>(L"user32.dll", "GetDpiForWindow");
-  if (getDpiForWindow != nullptr && window != nullptr) {
-    const UINT dpi = getDpiForWindow(window);
+const DpiSources& SystemDpiSources() {
+  static const DpiSources sources{
+      LoadFunction<decltype(DpiSources::forWindow)>(L"user32.dll", "GetDpiForWindow"),
+      LoadFunction<decltype(DpiSources::forMonitor)>(L"shcore.dll", "GetDpiForMonitor"),
+      systemDpi,
+  };
+  return sources;
+}
+
+UINT DpiOfWindow(HWND window, const DpiSources& sources) {
+  if (window != nullptr) {
+    if (sources.forWindow != nullptr) {
+      const UINT dpi = sources.forWindow(window);
+      if (dpi != 0) return dpi;
+    }
+    // Where the window's own is missing, a monitor's DPI still follows the
+    // window from one monitor to another, as the system's does not.
+    const UINT dpi = dpiOfMonitor(sources, MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST));
     if (dpi != 0) return dpi;
   }
-  return systemDpi();
+  return sources.forSystem();
+}
+
+UINT DpiOfWindow(HWND window) {
+  if (dpiOverride != 0) return dpiOverride;
+  return DpiOfWindow(window, SystemDpiSources());
 }
 
 UINT DpiAtPoint(POINT point) {
   if (dpiOverride != 0) return dpiOverride;
-  static const auto getDpiForMonitor = LoadFunction<GetDpiForMonitorFunction>(L"shcore.dll", "GetDpiForMonitor");
-  if (getDpiForMonitor != nullptr) {
-    UINT x = 0;
-    UINT y = 0;
-    if (SUCCEEDED(getDpiForMonitor(MonitorFromPoint(point, MONITOR_DEFAULTTONEAREST), kEffectiveDpi, &x, &y)) &&
-        y != 0) {
-      return y;
-    }
-  }
-  return systemDpi();
+  const DpiSources& sources = SystemDpiSources();
+  const UINT dpi = dpiOfMonitor(sources, MonitorFromPoint(point, MONITOR_DEFAULTTONEAREST));
+  return dpi != 0 ? dpi : sources.forSystem();
 }
 
 RECT FrameAround(const RECT& client, DWORD style, DWORD exStyle, UINT dpi) {

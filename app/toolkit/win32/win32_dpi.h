@@ -24,6 +24,22 @@ UINT DpiAtPoint(POINT point);
 // start one window at a DPI of its choice and move another to it.
 void OverrideDpi(UINT dpi) noexcept;
 
+// Where a window's DPI comes from, in the order asked: the window's own
+// (GetDpiForWindow, Windows 10 1607 and later), its monitor's
+// (GetDpiForMonitor, Windows 8.1 and later), the system's. A source that
+// is missing is null; the system's is always there.
+struct DpiSources {
+  UINT(WINAPI* forWindow)(HWND) = nullptr;
+  HRESULT(WINAPI* forMonitor)(HMONITOR, int, UINT*, UINT*) = nullptr;
+  UINT (*forSystem)() = nullptr;
+};
+
+// The sources this Windows has, looked up once.
+const DpiSources& SystemDpiSources();
+
+// The DPI of `window` from the first of `sources` that knows it.
+UINT DpiOfWindow(HWND window, const DpiSources& sources);
+
 // The outer rectangle of a window whose client area is `client`.
 RECT FrameAround(const RECT& client, DWORD style, DWORD exStyle, UINT dpi);
 

@@ -157,9 +157,7 @@ bool Win32Window::preTranslateKey(const MSG& message) {
     return true;
   }
   if (message.wParam == VK_RETURN) {
-    for (Win32Control* item : controls_) {
-      if (item->handle() == message.hwnd) return item->pressedEnter();
-    }
+    if (Win32Control* control = controlOf(message.hwnd)) return control->pressedEnter();
   }
   return false;
 }
@@ -224,14 +222,15 @@ LRESULT Win32Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+Win32Control* Win32Window::controlOf(HWND child) const {
+  // Only a child of this window can be one of its controls: a window of
+  // any other process or of another form is never looked into.
+  if (child == nullptr || GetParent(child) != handle()) return nullptr;
+  return Win32Control::fromHandle(child);
+}
+
 LRESULT Win32Window::onCommand(WPARAM wParam, LPARAM lParam) {
-  auto* from = reinterpret_cast<HWND>(lParam);
-  for (Win32Control* control : controls_) {
-    if (from != nullptr && control->handle() == from) {
-      control->notified(HIWORD(wParam));
-      return 0;
-    }
-  }
+  if (Win32Control* control = controlOf(reinterpret_cast<HWND>(lParam))) control->notified(HIWORD(wParam));
   return 0;
 }
 

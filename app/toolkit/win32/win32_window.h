@@ -69,6 +69,10 @@ class Win32Window : public NativeWindow, public BaseWindow<Win32Window> {
   friend class BaseWindow<Win32Window>;
   LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
+  // The control behind a child window, from the child's own data; null
+  // for any other window.
+  Win32Control* controlOf(HWND child) const;
+
   LRESULT onCommand(WPARAM wParam, LPARAM lParam);
   LRESULT onClose();
   LRESULT onActivate(WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,372 @@
+// SPDX-License-Identifier: MIT
+// Reading a decimal text: separator checks, trimming, syntax, the 28-digit
+// significand, and the value nearest in the extended format.
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "arithmetic/wide_arithmetic.h"
+#include "forexsrs/errors.h"
+#include "forexsrs/numtext.h"
+#include "reading/decimal_to_extended.h"
+
+namespace forexsrs {
+namespace {
+
+using detail::DecimalNumber;
+using detail::kMaxSignificantDigits;
+using detail::Wide128;
+
+// Texts longer than this after trimming are refused.
+constexpr std::size_t kMaxTrimmedLength = 255;
+
+// An exponent beyond this many decades yields infinity or zero for any
+// significand a text can hold, so larger ones are held at this value and
+// never overflow.
+constexpr std::int32_t kExponentLimit = 100000;
+
+// Significant digits that fit a 64-bit significand exactly.
+constexpr int kFastDigits = 19;
+
+constexpr bool isBlank(char c) noexcept { return static_cast<unsigned char>(c) <= 32; }
+constexpr bool isDigit(char c) noexcept { return static_cast<unsigned>(c - '0') < 10; }
+char lower(char c) noexcept { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool isWord(const char* p, const char* end, std::string_view word) noexcept {
+  if (static_cast<std::size_t>(end - p) != word.size()) return false;
+  for (char c : word) {
+    if (lower(*p++) != c) return false;
+  }
+  return true;
+}
+
+// More than 19 significant digits in [first, digitsEnd), where `point` is
+// the position of the "." (or digitsEnd) and `first` the first non-zero
+// digit: the first 28 form the significand, rounded half to even on the rest.
+DecimalNumber collectLong(bool negative, const char* first, const char* point, const char* digitsEnd,
+                          std::int32_t exponentPart) noexcept {
+  // The first 19 digits and the rest (at most 9) each fit 64 bits; then
+  // significand = leading * 10^trailingCount + trailing.
+  std::uint64_t leading = 0, trailing = 0, trailingScale = 1;
+  const char* p = first;
+  int count = 0;
+  const char* last = first;
+  for (; count < kMaxSignificantDigits && p < digitsEnd; ++p) {
+    if (*p == '.') continue;
+    const auto digit = static_cast<unsigned>(*p - '0');
+    if (count < kFastDigits) {
+      leading = leading * 10 + digit;
+    } else {
+      trailing = trailing * 10 + digit;
+      trailingScale *= 10;
+    }
+    ++count;
+    last = p;
+  }
+  // The power of ten of the last digit taken: integer digits after it still
+  // count, fraction digits after it do not.
+  const std::int32_t scale =
+      last < point ? static_cast<std::int32_t>(point - last - 1) : -static_cast<std::int32_t>(last - point);
+  const Wide128 product = detail::multiply64(leading, trailingScale);
+  Wide128 significand{product.high, product.low + trailing};
+  if (significand.low < product.low) ++significand.high;
+  if (p < digitsEnd && *p == '.') ++p;
+  if (p < digitsEnd) {
+    const int next = *p - '0';
+    bool laterNonZero = false;
+    for (const char* q = p + 1; q < digitsEnd && !laterNonZero; ++q) laterNonZero = *q > '0';  // '.' is below '0'
+    const bool odd = ((*last - '0') & 1) != 0;
+    if (next > 5 || (next == 5 && (laterNonZero || odd))) {
+      // At most 10^28 then, all nines rounded up.
+      if (++significand.low == 0) ++significand.high;
+    }
+  }
+  return {negative, significand, scale + exponentPart};
+}
+
+// What the full scan found in a text.
+enum class Scanned { invalid, number, infinity, nan };
+
+// Scans the trimmed text [p, end), at most 255 characters, its decimal
+// separator already replaced by "."; a number, or an infinity's sign, goes
+// to `number`.
+Scanned scanTrimmed(const char* p, const char* end, DecimalNumber& number) noexcept {
+  bool negative = false;
+  if (p < end && (*p == '+' || *p == '-')) {
+    negative = *p == '-';
+    ++p;
+  }
+  if (end - p == 3 && !isDigit(*p) && *p != '.') {
+    number.negative = negative;
+    if (isWord(p, end, "inf")) return Scanned::infinity;
+    if (isWord(p, end, "nan")) return Scanned::nan;
+  }
+
+  // Up to 19 significant digits go straight into a 64-bit significand;
+  // longer runs are collected again with rounding. Any of digits, a point or
+  // an exponent makes a number; a sign alone does not.
+  const char* const numberBegin = p;
+  while (p < end && *p == '0') ++p;  // leading zeros are not significant
+  const char* first = p;
+  std::uint64_t significand = 0;  // wraps for long runs, which do not use it
+  for (; p < end && isDigit(*p); ++p) significand = significand * 10 + static_cast<unsigned>(*p - '0');
+  std::ptrdiff_t significant = p - first;
+  const char* const point = p;
+  std::int32_t scale = 0;  // the power of ten of the last digit, when all are taken
+  if (p < end && *p == '.') {
+    ++p;
+    if (significant == 0) {
+      while (p < end && *p == '0') ++p;  // nor are zeros right after the point
+      first = p;
+    }
+    const char* const taken = p;
+    for (; p < end && isDigit(*p); ++p) significand = significand * 10 + static_cast<unsigned>(*p - '0');
+    significant += p - taken;
+    scale = -static_cast<std::int32_t>(p - (point + 1));
+  }
+  const char* const digitsEnd = p;
+
+  std::int32_t exponentPart = 0;
+  if (p < end && (*p == 'e' || *p == 'E')) {
+    ++p;
+    if (p == end) return Scanned::invalid;  // the exponent letter may not be last
+    bool exponentNegative = false;
+    if (*p == '+' || *p == '-') {
+      exponentNegative = *p == '-';
+      ++p;
+    } else if (!isDigit(*p)) {
+      return Scanned::invalid;
+    }
+    for (; p < end && isDigit(*p); ++p) {
+      if (exponentPart < kExponentLimit) exponentPart = exponentPart * 10 + (*p - '0');
+    }
+    if (exponentNegative) exponentPart = -exponentPart;
+  }
+  if (p != end || p == numberBegin) return Scanned::invalid;
+
+  if (significant == 0) {
+    number = {negative, {0, 0}, 0};
+  } else if (significant <= kFastDigits) {
+    number = {negative, {0, significand}, scale + exponentPart};
+  } else {
+    number = collectLong(negative, first, point, digitsEnd, exponentPart);
+  }
+  return Scanned::number;
+}
+
+// Separators the word-wise scan cannot tell from the characters of a plain
+// amount: digits, signs and blanks for either, and an exponent letter for
+// the decimal separator. One table look-up each instead of a chain of
+// comparisons on every call.
+constexpr std::uint8_t kClashAsDecimal = 1, kClashAsThousand = 2;
+constexpr std::array<std::uint8_t, 256> kSeparatorClash = [] {
+  std::array<std::uint8_t, 256> table{};
+  for (std::size_t c = 0; c < table.size(); ++c) {
+    const auto ch = static_cast<char>(c);
+    if (isBlank(ch) || isDigit(ch) || ch == '+' || ch == '-') table[c] = kClashAsDecimal | kClashAsThousand;
+    if (ch == 'e' || ch == 'E') table[c] = kClashAsDecimal;
+  }
+  return table;
+}();
+
+// Eight characters in one 64-bit word, the first in the lowest byte, on any
+// byte order.
+std::uint64_t load64(const char* p) noexcept {
+  std::uint64_t word = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&word, p, sizeof word);
+  } else {
+    for (int i = 7; i >= 0; --i) word = (word << 8) | static_cast<unsigned char>(p[i]);
+  }
+  return word;
+}
+
+constexpr std::uint64_t kEachByte = 0x0101010101010101;
+constexpr std::uint64_t kTopBits = 0x8080808080808080;
+constexpr std::uint64_t kZeros = kEachByte * '0';
+
+// The top bit of each byte of `word` that is not zero, exactly: the seven
+// low bits plus 0x7F carry into the top bit, and never into the next byte.
+constexpr std::uint64_t nonZeroBytes(std::uint64_t word) noexcept {
+  return (((word & ~kTopBits) + ~kTopBits) | word) & kTopBits;
+}
+
+// The top bit of each byte that is no ASCII digit: those whose difference
+// from '0' is 10 or more (or has its top bit set).
+constexpr std::uint64_t nonDigitBytes(std::uint64_t word) noexcept {
+  const std::uint64_t fromZero = word ^ kZeros;  // '0' to '9' give 0 to 9
+  return (((fromZero & ~kTopBits) + kEachByte * (0x80 - 10)) | fromZero) & kTopBits;
+}
+
+// The value of eight ASCII digits, the first (most significant) in the
+// lowest byte: pairs, then fours, then all eight, three multiplications.
+constexpr std::uint64_t eightDigits(std::uint64_t word) noexcept {
+  std::uint64_t v = word - kZeros;
+  v = (v * 10) + (v >> 8);  // each even byte now holds a two-digit pair
+  v = (((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+       (((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
+      32;
+  return v;
+}
+
+// The longest plain amount the word-wise scan takes, sign not counted.
+constexpr std::size_t kWordScanLength = 16;
+
+// The plain amounts typed most, read eight characters at a time: an
+// optional sign, then at most 16 characters that are digits with at most one
+// decimal separator, which stands one or two places from the end when there
+// is one; no blanks. Declines (returns false) for anything else, and when a
+// separator could be one of those characters; the full reading then
+// decides. When it answers, every separator rule has been met, as for the
+// full reading: neither separator is among the characters, and a "." can
+// only stand as the decimal separator.
+//
+// The text goes right-aligned into a 16-byte window of two words, filled
+// with '0' on the left; the separator is taken out of the window by shifts,
+// and the 16 digits left are combined eight at a time.
+bool scanShortAmount(std::string_view text, char decimal, char thousand, DecimalNumber& number) noexcept {
+  if ((kSeparatorClash[static_cast<unsigned char>(decimal)] & kClashAsDecimal) != 0 ||
+      (kSeparatorClash[static_cast<unsigned char>(thousand)] & kClashAsThousand) != 0 || text.empty()) {
+    return false;
+  }
+  const char* p = text.data();
+  const bool negative = *p == '-';
+  const std::size_t signLength = (*p == '-' || *p == '+') ? 1 : 0;
+  p += signLength;
+  const std::size_t m = text.size() - signLength;
+  if (m == 0 || m > kWordScanLength) return false;
+
+  // The window's left word `high` holds characters 0 to 7 of 16, `low` 8 to
+  // 15; shifts of up to 64 bits go in two steps.
+  std::uint64_t high = kZeros, low = kZeros;
+  if (m >= 8) {
+    low = load64(p + m - 8);
+    const auto gap = static_cast<unsigned>(8 * (kWordScanLength - m));  // 0 to 64
+    high = ((load64(p) << (gap / 2)) << (gap - gap / 2)) | ((kZeros >> (32 - gap / 2)) >> (32 - (gap - gap / 2)));
+  } else {
+    // Seven loads at indices held within the text; those past its end land
+    // above the window's last byte and are shifted out.
+    const std::size_t last = m - 1;
+    // The index min(i, last) by a mask, which compilers do not turn into a
+    // branch (a branch on the length here is a coin toss).
+    const auto at = [&](std::size_t i) {
+      const std::size_t index = last + ((i - last) & (0 - std::size_t{i < last}));
+      return std::uint64_t{static_cast<unsigned char>(p[index])} << (8 * i);
+    };
+    const std::uint64_t gathered = at(0) | at(1) | at(2) | at(3) | at(4) | at(5) | at(6);
+    low = (gathered << (8 * (8 - m))) | (kZeros >> (8 * m));
+  }
+
+  // At most one separator, and only where one or two decimals put it: its
+  // byte's top bit is then bit 55 or 47. Without branches: the number of
+  // decimals is a coin toss for typed amounts.
+  constexpr std::uint64_t kOneDecimal = std::uint64_t{0x80} << 48, kTwoDecimals = std::uint64_t{0x80} << 40;
+  const std::uint64_t separators = nonZeroBytes(low ^ (kEachByte * static_cast<unsigned char>(decimal))) ^ kTopBits;
+  if ((nonDigitBytes(high) | (nonDigitBytes(low) & ~separators) | (separators & ~(kOneDecimal | kTwoDecimals)) |
+       (separators & (separators - 1))) != 0) {
+    return false;
+  }
+  const auto decimals = static_cast<int>(((separators >> 55) & 1) + ((separators >> 46) & 2));
+
+  // The separator's byte drops out: the bytes after it stay, those before
+  // it move one place right, the first word's last byte included, and a '0'
+  // comes in on the left. Masks, not a choice, decide whether there is one.
+  const std::uint64_t taken = 0 - std::uint64_t{separators != 0};
+  const std::uint64_t separatorByte = separators >> 7;  // its lowest bit
+  const std::uint64_t before = (separatorByte - 1) & taken;
+  const std::uint64_t after = ~(before | (separatorByte * 0xFF));
+  const std::uint64_t lowDigits = (low & after) | ((low & before) << 8) | ((high >> 56) & taken);
+  const std::uint64_t highDigits = (high << (8 & taken)) | (kZeros & 0xFF & taken);
+  const std::uint64_t significand = eightDigits(highDigits) * 100000000 + eightDigits(lowDigits);
+  number = {negative, {0, significand}, -decimals};
+  return true;
+}
+
+// Every text the word-wise scan leaves undecided: the separator rules,
+// trimming, then the whole syntax. Kept out of line so that the plain
+// amounts do not pay for this function's stack buffer (some compilers would
+// otherwise inline this only call).
+FOREXSRS_OUT_OF_LINE Scanned scanAnyText(std::string_view text, const TFormatSettings& settings,
+                                         DecimalNumber& number) noexcept {
+  const char decimal = settings.DecimalSeparator;
+  const char thousand = settings.ThousandSeparator;
+  const bool checkThousand = thousand != decimal;
+  const bool checkDot = decimal != '.';
+  std::size_t pointAt = std::string_view::npos;
+
+  // The text ends at its first NUL. Separator checks look at all of it,
+  // blanks included.
+  text = text.substr(0, text.find('\0'));
+  if (checkThousand && text.find(thousand) != std::string_view::npos) return Scanned::invalid;
+  if (checkDot) {
+    if (text.find('.') != std::string_view::npos) return Scanned::invalid;
+    pointAt = text.find(decimal);
+  }
+
+  // Trimming happens after the first separator became "." (so a blank used
+  // as decimal separator is not trimmed away).
+  std::size_t begin = 0, end = text.size();
+  while (begin < end && begin != pointAt && isBlank(text[begin])) ++begin;
+  while (end > begin && end - 1 != pointAt && isBlank(text[end - 1])) --end;
+  const std::size_t length = end - begin;
+  if (length > kMaxTrimmedLength) return Scanned::invalid;
+
+  if (pointAt == std::string_view::npos || decimal == '.') {
+    return scanTrimmed(text.data() + begin, text.data() + end, number);
+  }
+  char buffer[kMaxTrimmedLength];
+  std::memcpy(buffer, text.data() + begin, length);
+  if (pointAt >= begin && pointAt < end) buffer[pointAt - begin] = '.';
+  return scanTrimmed(buffer, buffer + length, number);
+}
+
+}  // namespace
+
+// The whole reading, every way in the order it is tried; each step either
+// proves its result or declines to the next.
+//   1. scanShortAmount: an optional sign and at most 16 digits with none,
+//      one or two decimals, eight characters at a time (the amounts typed
+//      most; no separator check needed beyond its own);
+//   2. scanAnyText: everything else, separators, blanks, "inf", "nan", the
+//      exponent and up to 28 significant digits; it alone refuses a text.
+// The number then goes down the ladder of detail::decimalToExtended
+// (decimal_to_extended.h), inline here, in this order: zero; a plain amount
+// by the table of reciprocals (byShortFraction), an exact binary fraction
+// (byExactProduct) or one exact division (byDivision); infinity and zero
+// beyond the format's range; an exact 128-bit product; the table product
+// with its error bound (byTable); the exact big-integer reading.
+bool TextToFloat(std::string_view text, Extended& value, const TFormatSettings& settings) {
+  // Two numbers, so that the first stays in registers: the second's address
+  // goes to the out-of-line scan.
+  if (DecimalNumber amount; scanShortAmount(text, settings.DecimalSeparator, settings.ThousandSeparator, amount)) {
+    value = detail::decimalToExtended(amount);
+    return true;
+  }
+  DecimalNumber number;
+  switch (scanAnyText(text, settings, number)) {
+    case Scanned::invalid:
+      return false;
+    case Scanned::infinity:
+      value = Extended::infinity(number.negative);
+      return true;
+    case Scanned::nan:
+      value = Extended::quietNaN();
+      return true;
+    case Scanned::number:
+      break;
+  }
+  value = detail::decimalToExtended(number);
+  return true;
+}
+
+Extended StrToFloat(std::string_view text) {
+  Extended value;
+  if (!TextToFloat(text, value, DefaultFormatSettings)) throw EConvertError(SInvalidFloat(text));
+  return value;
+}
+
+}  // namespace forexsrs
