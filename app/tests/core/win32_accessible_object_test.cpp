@@ -5,7 +5,10 @@
 // WM_GETOBJECT), with the texts and roles the window publishes; and that
 // object as a COM object: one identity, its window, late-bound reads, and
 // once the window is gone a disconnected object that answers nothing and
-// lives until its last reference goes.
+// lives until its last reference goes. Where the system takes direct
+// annotations (a stand-in for its service, since Wine refuses them), the
+// controls are annotated instead, from creation until they go, and their
+// class answers the reader's request.
 
 #include <gtest/gtest.h>
 
@@ -13,13 +16,16 @@
 // windows.h first.
 #include <oleacc.h>
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "forexsrs/numtext.h"
 #include "kmw417u1.h"
 #include "support/test_application.h"
+#include "toolkit/win32/win32_accessibility.h"
 #include "toolkit/win32/win32_text.h"
 #include "toolkit/win32/win32_widget_set.h"
 #include "ui_driver.h"
@@ -242,5 +248,183 @@ TEST_F(MainWindowAccessibility, ObjectHeldByAReaderIsDisconnectedOnceItsWindowIs
   EXPECT_EQ(identity->Release(), 1U);
   EXPECT_EQ(accessible->Release(), 0U);
 }
+
+// The system's annotation service as Windows has it, or as Wine has it
+// (every call answered E_NOTIMPL): the texts it holds for each client
+// area's standard object, by window.
+class AnnotationStandIn final : public IAccPropServices {
+ public:
+  explicit AnnotationStandIn(bool accepts) : accepts_(accepts) {}
+  AnnotationStandIn(const AnnotationStandIn&) = delete;
+  AnnotationStandIn& operator=(const AnnotationStandIn&) = delete;
+
+  struct Texts {
+    std::optional<std::wstring> name;
+    std::optional<std::wstring> description;
+    bool operator==(const Texts&) const = default;
+  };
+  // Every window the service was asked about, with what it holds now.
+  std::map<HWND, Texts> held;
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID interfaceId, void** object) override {
+    if (object == nullptr) return E_POINTER;
+    if (!IsEqualIID(interfaceId, IID_IUnknown) && !IsEqualIID(interfaceId, IID_IAccPropServices)) {
+      *object = nullptr;
+      return E_NOINTERFACE;
+    }
+    *object = static_cast<IAccPropServices*>(this);
+    AddRef();
+    return S_OK;
+  }
+  // Lives as long as the test's fixture.
+  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+
+  HRESULT STDMETHODCALLTYPE SetHwndPropStr(HWND window, DWORD object, DWORD child, MSAAPROPID property,
+                                           LPCWSTR text) override {
+    std::optional<std::wstring>* slot = slotOf(window, object, child, property);
+    if (!accepts_) return E_NOTIMPL;
+    if (slot == nullptr || text == nullptr) return E_INVALIDARG;
+    *slot = text;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE ClearHwndProps(HWND window, DWORD object, DWORD child, const MSAAPROPID* properties,
+                                           int count) override {
+    held[window];
+    if (!accepts_) return E_NOTIMPL;
+    if (properties == nullptr || count <= 0) return E_INVALIDARG;
+    for (int i = 0; i < count; ++i) {
+      std::optional<std::wstring>* slot = slotOf(window, object, child, properties[i]);
+      if (slot == nullptr) return E_INVALIDARG;
+      slot->reset();
+    }
+    return S_OK;
+  }
+
+  HRESULT STDMETHODCALLTYPE SetPropValue(const BYTE*, DWORD, MSAAPROPID, VARIANT) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE SetPropServer(const BYTE*, DWORD, const MSAAPROPID*, int, IAccPropServer*,
+                                          AnnoScope) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE ClearProps(const BYTE*, DWORD, const MSAAPROPID*, int) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE SetHwndProp(HWND, DWORD, DWORD, MSAAPROPID, VARIANT) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE SetHwndPropServer(HWND, DWORD, DWORD, const MSAAPROPID*, int, IAccPropServer*,
+                                              AnnoScope) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE ComposeHwndIdentityString(HWND, DWORD, DWORD, BYTE**, DWORD*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE DecomposeHwndIdentityString(const BYTE*, DWORD, HWND*, DWORD*, DWORD*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE SetHmenuProp(HMENU, DWORD, MSAAPROPID, VARIANT) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE SetHmenuPropStr(HMENU, DWORD, MSAAPROPID, LPCWSTR) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE SetHmenuPropServer(HMENU, DWORD, const MSAAPROPID*, int, IAccPropServer*,
+                                               AnnoScope) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE ClearHmenuProps(HMENU, DWORD, const MSAAPROPID*, int) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE ComposeHmenuIdentityString(HMENU, DWORD, BYTE**, DWORD*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE DecomposeHmenuIdentityString(const BYTE*, DWORD, HMENU*, DWORD*) override {
+    return E_NOTIMPL;
+  }
+
+ private:
+  // Where the text of `property` for the client area itself is held; null
+  // for anything else.
+  std::optional<std::wstring>* slotOf(HWND window, DWORD object, DWORD child, const MSAAPROPID& property) {
+    Texts& texts = held[window];
+    if (object != static_cast<DWORD>(OBJID_CLIENT) || child != CHILDID_SELF) return nullptr;
+    if (IsEqualGUID(property, PROPID_ACC_NAME)) return &texts.name;
+    if (IsEqualGUID(property, PROPID_ACC_DESCRIPTION)) return &texts.description;
+    return nullptr;
+  }
+
+  const bool accepts_;
+};
+
+// The main window made while the system's annotation service is a
+// stand-in that takes annotations, or one that refuses them.
+class AnnotatedMainWindow : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    forexsrs::LoadSeparators();
+    toolkit::win32::OverrideAnnotationService(&service_);
+    app_ = std::make_unique<TestApplication>(TestApplication::Layouts::Program);
+    (*app_)->CreateForm(KMW417f1);
+    ASSERT_NE(KMW417f1, nullptr);
+    ui::showAndActivate(*KMW417f1);
+  }
+  void TearDown() override {
+    ui::forgetLater();
+    app_.reset();
+    toolkit::win32::OverrideAnnotationService(nullptr);
+  }
+
+  AnnotationStandIn service_{GetParam()};
+  std::unique_ptr<TestApplication> app_;
+};
+
+HWND windowOf(const toolkit::TControl& control) { return HandleOf(toolkit::TestSeam::nativeOf(control)); }
+
+// What the control answers a screen reader's request itself: 0 when the
+// request goes on to its class, as for a plain standard control.
+LRESULT ownAnswer(const toolkit::TControl& control) {
+  const LRESULT answer = SendMessageW(windowOf(control), WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT));
+  if (answer > 0) {
+    // Taken, so that the object handed over is not left behind.
+    IAccessible* object = nullptr;
+    if (SUCCEEDED(ObjectFromLresult(answer, IID_IAccessible, 0, reinterpret_cast<void**>(&object)))) {
+      object->Release();
+    }
+  }
+  return answer;
+}
+
+TEST_P(AnnotatedMainWindow, ControlsAreAnnotatedWhereTheSystemTakesItAndServedByOurObjectElsewhere) {
+  using Texts = AnnotationStandIn::Texts;
+  struct Expected {
+    toolkit::TControl* control;
+    Texts annotated;
+  };
+  const std::vector<Expected> controls{
+      {KMW417f1->Edit1, {L"Amount", std::nullopt}},
+      {KMW417f1->Label1, {std::nullopt, L"Amount in US dollars"}},
+      {KMW417f1->meErrCodes, {L"Error codes", std::nullopt}},
+      // A button's name is its caption, the system's own.
+      {KMW417f1->buReportSubUnitVersion, {}},
+      {KMW417f1->buListCodeDoc, {}},
+      {KMW417f1->buTwoStrings, {}},
+  };
+  const bool accepts = GetParam();
+  for (const Expected& expected : controls) {
+    SCOPED_TRACE(expected.control->Name());
+    HWND window = windowOf(*expected.control);
+    // Every control asked the system, as it was made.
+    ASSERT_EQ(service_.held.count(window), 1U);
+    if (accepts) {
+      EXPECT_EQ(service_.held[window], expected.annotated);
+      EXPECT_EQ(ownAnswer(*expected.control), 0);
+    } else {
+      EXPECT_GT(ownAnswer(*expected.control), 0);
+    }
+  }
+  if (!accepts) return;
+
+  // Texts changed later are annotated anew; an emptied one is cleared.
+  KMW417f1->Edit1->SetAccessibleName("Betrag");
+  KMW417f1->Label1->SetAccessibleDescription("");
+  EXPECT_EQ(service_.held[windowOf(*KMW417f1->Edit1)], (Texts{L"Betrag", std::nullopt}));
+  EXPECT_EQ(service_.held[windowOf(*KMW417f1->Label1)], Texts{});
+  KMW417f1->Label1->SetAccessibleDescription("Amount in US dollars");
+
+  // Nothing is left annotated for handles that later windows may get.
+  app_.reset();
+  for (const auto& [window, texts] : service_.held) EXPECT_EQ(texts, Texts{}) << window;
+}
+
+INSTANTIATE_TEST_SUITE_P(Annotation, AnnotatedMainWindow, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "Taken" : "Refused");
+                         });
 
 }  // namespace

@@ -8,17 +8,38 @@
 // initguid.h first.
 #include <oleacc.h>
 
+#include <memory>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 namespace toolkit::win32 {
 
 namespace {
 
+// The name and description the program gave a control; empty where the
+// system's own stands.
+struct AccessibleTexts {
+  std::wstring name;
+  std::wstring description;
+
+  // Which of the two a new pair changes.
+  struct Changed {
+    bool name = false;
+    bool description = false;
+  };
+  Changed set(const std::wstring& newName, const std::wstring& newDescription) {
+    const Changed changed{newName != name, newDescription != description};
+    name = newName;
+    description = newDescription;
+    return changed;
+  }
+};
+
 // The control's accessible object: the system's standard object for the
 // window, asked for everything but the role and the name and description
-// that the program gave. One reference is the control's, given up when its window
-// goes; screen readers hold the others for as long as they like.
+// that the program gave. One reference is the control's, given up when its
+// window goes; screen readers hold the others for as long as they like.
 class ControlAccessible final : public IAccessible, public IOleWindow {
  public:
   ControlAccessible(HWND window, LONG role) : window_(window), role_(role) {}
@@ -26,16 +47,8 @@ class ControlAccessible final : public IAccessible, public IOleWindow {
   ControlAccessible(const ControlAccessible&) = delete;
   ControlAccessible& operator=(const ControlAccessible&) = delete;
 
-  // Which of the two texts changed.
-  struct Changed {
-    bool name = false;
-    bool description = false;
-  };
-  Changed setTexts(const std::wstring& name, const std::wstring& description) {
-    const Changed changed{name != name_, description != description_};
-    name_ = name;
-    description_ = description;
-    return changed;
+  AccessibleTexts::Changed setTexts(const std::wstring& name, const std::wstring& description) {
+    return texts_.set(name, description);
   }
 
   // Makes the standard object on the first request; false when the
@@ -58,8 +71,7 @@ class ControlAccessible final : public IAccessible, public IOleWindow {
   // is no longer connected.
   void disconnect() {
     window_ = nullptr;
-    name_.clear();
-    description_.clear();
+    texts_ = {};
     CoDisconnectObject(static_cast<IAccessible*>(this), 0);
     if (standard_ != nullptr) {
       standard_->Release();
@@ -106,8 +118,8 @@ class ControlAccessible final : public IAccessible, public IOleWindow {
     const std::wstring* own = nullptr;
     if ((flags & DISPATCH_PROPERTYGET) != 0 && parameters != nullptr && parameters->cNamedArgs == 0 &&
         parameters->cArgs <= 1 && (parameters->cArgs == 0 || isSelf(parameters->rgvarg[0]))) {
-      if (member == DISPID_ACC_NAME) own = &name_;
-      if (member == DISPID_ACC_DESCRIPTION) own = &description_;
+      if (member == DISPID_ACC_NAME) own = &texts_.name;
+      if (member == DISPID_ACC_DESCRIPTION) own = &texts_.description;
       if (member == DISPID_ACC_ROLE && role_ != 0 && result != nullptr) return get_accRole(self(), result);
     }
     if (own == nullptr || own->empty()) {
@@ -123,11 +135,11 @@ class ControlAccessible final : public IAccessible, public IOleWindow {
 
   // IAccessible: the two texts of the control itself are the program's.
   HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
-    if (!name_.empty() && isSelf(child)) return copy(name_, name);
+    if (!texts_.name.empty() && isSelf(child)) return copy(texts_.name, name);
     return askStandard(&IAccessible::get_accName, child, name);
   }
   HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override {
-    if (!description_.empty() && isSelf(child)) return copy(description_, description);
+    if (!texts_.description.empty() && isSelf(child)) return copy(texts_.description, description);
     return askStandard(&IAccessible::get_accDescription, child, description);
   }
   HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
@@ -236,8 +248,7 @@ class ControlAccessible final : public IAccessible, public IOleWindow {
   // Set by connect(), before the object is handed to anyone; null again
   // once disconnected.
   IAccessible* standard_ = nullptr;
-  std::wstring name_;
-  std::wstring description_;
+  AccessibleTexts texts_;
 };
 
 // The role the standard object gives a window of a standard class on
@@ -255,34 +266,119 @@ LONG roleOf(HWND control) {
   return 0;
 }
 
-// Where the control's object is found again.
+// Where the control's object, or the texts it was annotated with, are
+// found again.
 constexpr const wchar_t* kObjectProperty = L"KMW417.AccessibleObject";
+constexpr const wchar_t* kAnnotationProperty = L"KMW417.AccessibleAnnotation";
 
 ControlAccessible* objectOf(HWND control) {
   return static_cast<ControlAccessible*>(GetPropW(control, kObjectProperty));
 }
 
+AccessibleTexts* annotationOf(HWND control) {
+  return static_cast<AccessibleTexts*>(GetPropW(control, kAnnotationProperty));
+}
+
+IAccPropServices* annotationServiceOverride = nullptr;
+
+// A reference to the system's annotation service, or to the tests' stand-in;
+// null where there is none.
+IAccPropServices* annotationService() {
+  if (annotationServiceOverride != nullptr) {
+    annotationServiceOverride->AddRef();
+    return annotationServiceOverride;
+  }
+  IAccPropServices* service = nullptr;
+  if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                              reinterpret_cast<void**>(&service)))) {
+    return nullptr;
+  }
+  return service;
+}
+
+constexpr DWORD kClient = static_cast<DWORD>(OBJID_CLIENT);
+
+// Annotates the standard object of the control's client area with the
+// name and the description; an empty one is cleared, so that the system's
+// own stands. Success only when the system took both.
+HRESULT annotate(HWND control, const AccessibleTexts& texts) {
+  IAccPropServices* service = annotationService();
+  if (service == nullptr) return E_NOINTERFACE;
+  const std::pair<const MSAAPROPID*, const std::wstring*> annotated[] = {{&PROPID_ACC_NAME, &texts.name},
+                                                                         {&PROPID_ACC_DESCRIPTION, &texts.description}};
+  HRESULT answer = S_OK;
+  for (const auto& [property, text] : annotated) {
+    const HRESULT each = text->empty()
+                             ? service->ClearHwndProps(control, kClient, CHILDID_SELF, property, 1)
+                             : service->SetHwndPropStr(control, kClient, CHILDID_SELF, *property, text->c_str());
+    if (SUCCEEDED(answer) && FAILED(each)) answer = each;
+  }
+  service->Release();
+  return answer;
+}
+
+void clearAnnotations(HWND control) noexcept {
+  IAccPropServices* service = annotationService();
+  if (service == nullptr) return;
+  const MSAAPROPID annotated[] = {PROPID_ACC_NAME, PROPID_ACC_DESCRIPTION};
+  service->ClearHwndProps(control, kClient, CHILDID_SELF, annotated, 2);
+  service->Release();
+}
+
+// Tells a screen reader that is already watching the control.
+void notifyChanged(HWND control, AccessibleTexts::Changed changed) {
+  if (changed.name) NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, control, OBJID_CLIENT, CHILDID_SELF);
+  if (changed.description) NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, control, OBJID_CLIENT, CHILDID_SELF);
+}
+
 }  // namespace
+
+void OverrideAnnotationService(IAccPropServices* service) noexcept { annotationServiceOverride = service; }
 
 void ServeAccessibleObject(HWND control, const std::wstring& name, const std::wstring& description) {
   if (control == nullptr) return;
-  auto* object = objectOf(control);
-  if (object == nullptr) {
-    object = new ControlAccessible(control, roleOf(control));
-    if (SetPropW(control, kObjectProperty, object) == FALSE) {
-      object->Release();
+  if (ControlAccessible* object = objectOf(control)) {
+    notifyChanged(control, object->setTexts(name, description));
+    return;
+  }
+  if (AccessibleTexts* annotation = annotationOf(control)) {
+    const AccessibleTexts::Changed changed = annotation->set(name, description);
+    if (changed.name || changed.description) annotate(control, *annotation);
+    notifyChanged(control, changed);
+    return;
+  }
+  // The first call, as the control is made: decided here, once for the
+  // control's lifetime, from what the system answers to the annotation.
+  // Where it takes it, the control's class answers WM_GETOBJECT with the
+  // system's own object, whose roles for the standard classes are right
+  // there, and UI Automation reaches the control through its proxy for the
+  // standard class, which gives an edit's reading by character and word.
+  // Where it refuses (Wine answers E_NOTIMPL), whatever part it took is
+  // cleared, and the control answers with our wrapper.
+  auto texts = std::make_unique<AccessibleTexts>();
+  const AccessibleTexts::Changed changed = texts->set(name, description);
+  if (SUCCEEDED(annotate(control, *texts))) {
+    if (SetPropW(control, kAnnotationProperty, texts.get()) == FALSE) {
+      clearAnnotations(control);
       return;
     }
+    texts.release();
+    notifyChanged(control, changed);
+    return;
   }
-  const ControlAccessible::Changed changed = object->setTexts(name, description);
-  // Tells a screen reader that is already watching the control.
-  if (changed.name) NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, control, OBJID_CLIENT, CHILDID_SELF);
-  if (changed.description) NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, control, OBJID_CLIENT, CHILDID_SELF);
+  clearAnnotations(control);
+  auto* object = new ControlAccessible(control, roleOf(control));
+  if (SetPropW(control, kObjectProperty, object) == FALSE) {
+    object->Release();
+    return;
+  }
+  notifyChanged(control, object->setTexts(name, description));
 }
 
 std::optional<LRESULT> AnswerAccessibleObjectRequest(HWND control, WPARAM wParam, LPARAM lParam) {
   // The object id is a 32-bit value, whatever the width of lParam.
   if (static_cast<LONG>(static_cast<DWORD>(lParam)) != OBJID_CLIENT) return std::nullopt;
+  // None for an annotated control.
   ControlAccessible* object = objectOf(control);
   if (object == nullptr || !object->connect()) return std::nullopt;
   return LresultFromObject(IID_IAccessible, wParam, static_cast<IAccessible*>(object));
@@ -292,6 +388,12 @@ void ReleaseAccessibleObject(HWND control) noexcept {
   if (auto* object = static_cast<ControlAccessible*>(RemovePropW(control, kObjectProperty))) {
     object->disconnect();
     object->Release();
+  }
+  // The system keeps annotations by window handle, which a later window
+  // may be given.
+  if (auto* annotation = static_cast<AccessibleTexts*>(RemovePropW(control, kAnnotationProperty))) {
+    clearAnnotations(control);
+    delete annotation;
   }
 }
 
