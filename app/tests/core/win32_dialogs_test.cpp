@@ -17,50 +17,20 @@
 #include "toolkit/widget_set.h"
 #include "toolkit/win32/win32_dialogs.h"
 #include "toolkit/win32/win32_functions.h"
-#include "toolkit/win32/win32_text.h"
+#include "win32_test_windows.h"
 
 namespace {
 
 using toolkit::DialogKind;
 using toolkit::DialogRequest;
-using toolkit::win32::narrow;
-using toolkit::win32::windowText;
+using win32_test::openDialog;
+using win32_test::pump;
+using win32_test::sendKey;
+using win32_test::tap;
 
 constexpr ULONGLONG kGiveUpMilliseconds = 5000;
 // A value neither dialog answers with: the test ended the dialog itself.
 constexpr int kEndedByTest = 4711;
-
-std::wstring className(HWND window) {
-  wchar_t name[64] = {};
-  GetClassNameW(window, name, 64);
-  return name;
-}
-
-void sendKey(WORD key, bool up) {
-  INPUT input{};
-  input.type = INPUT_KEYBOARD;
-  input.ki.wVk = key;
-  input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
-  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-  SendInput(1, &input, sizeof(input));
-}
-
-void tap(WORD key) {
-  sendKey(key, false);
-  sendKey(key, true);
-}
-
-void pump(DWORD milliseconds) {
-  const ULONGLONG until = GetTickCount64() + milliseconds;
-  do {
-    MSG message{};
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-    Sleep(1);
-  } while (GetTickCount64() < until);
-}
 
 // The active top-level window that owns the dialogs, as the program's main
 // window does.
@@ -75,9 +45,7 @@ class OwnerWindow {
     RegisterClassExW(&windowClass);
     handle = CreateWindowExW(0, windowClass.lpszClassName, L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300,
                              200, nullptr, nullptr, windowClass.hInstance, nullptr);
-    SetForegroundWindow(handle);
-    SetActiveWindow(handle);
-    for (int i = 0; i < 100 && GetActiveWindow() != handle; ++i) pump(10);
+    win32_test::activate(handle);
   }
   ~OwnerWindow() {
     DestroyWindow(handle);
@@ -151,55 +119,7 @@ void close(HWND dialog, Way way) {
 }
 
 // What a user sees of a dialog.
-struct SeenDialog {
-  std::string caption;
-  std::string text;
-  HICON icon = nullptr;
-  std::vector<std::string> buttons;
-  std::string defaultButton;
-  HWND owner = nullptr;
-};
-
-struct Children {
-  std::vector<HWND> statics;
-  std::vector<HWND> buttons;
-};
-
-BOOL CALLBACK collectChild(HWND window, LPARAM children) {
-  auto* found = reinterpret_cast<Children*>(children);
-  if (IsWindowVisible(window) == FALSE) return TRUE;
-  const std::wstring kind = className(window);
-  if (kind == L"Static") found->statics.push_back(window);
-  if (kind == L"Button") found->buttons.push_back(window);
-  return TRUE;
-}
-
-SeenDialog describe(HWND dialog) {
-  SeenDialog seen;
-  seen.caption = narrow(windowText(dialog));
-  Children children;
-  EnumChildWindows(dialog, collectChild, reinterpret_cast<LPARAM>(&children));
-  for (HWND item : children.statics) {
-    if ((GetWindowLongPtrW(item, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
-      seen.icon = reinterpret_cast<HICON>(SendMessageW(item, STM_GETICON, 0, 0));
-      continue;
-    }
-    std::string text;
-    for (char c : narrow(windowText(item))) {
-      if (c != '\r') text += c;
-    }
-    if (text.empty()) continue;
-    if (!seen.text.empty()) seen.text += '\n';
-    seen.text += text;
-  }
-  for (HWND button : children.buttons) {
-    const std::string caption = narrow(windowText(button));
-    seen.buttons.push_back(caption);
-    if ((SendMessageW(button, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) != 0) seen.defaultButton = caption;
-  }
-  seen.owner = GetWindow(dialog, GW_OWNER);
-  return seen;
-}
+using SeenDialog = win32_test::DialogContents;
 
 // Closes the next dialog that opens in `way` once it is the active window,
 // and counts the WM_CLOSE messages taken from the thread's queue meanwhile.
@@ -226,12 +146,6 @@ class DialogCloser {
   bool endedByTest = false;
 
  private:
-  static BOOL CALLBACK findDialog(HWND window, LPARAM found) {
-    if (className(window) != L"#32770" || IsWindowVisible(window) == FALSE) return TRUE;
-    *reinterpret_cast<HWND*>(found) = window;
-    return FALSE;
-  }
-
   static void CALLBACK tick(HWND /*window*/, UINT /*message*/, UINT_PTR /*id*/, DWORD /*time*/) {
     if (current_ != nullptr) current_->poll();
   }
@@ -245,8 +159,7 @@ class DialogCloser {
   }
 
   void poll() {
-    HWND dialog = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), findDialog, reinterpret_cast<LPARAM>(&dialog));
+    HWND dialog = openDialog();
     if (dialog == nullptr) return;
     if (closed_ != nullptr) {
       // Closed once: it is on its way out, or it stayed.
@@ -258,7 +171,7 @@ class DialogCloser {
     }
     // Keys go to the active window.
     if (GetActiveWindow() != dialog && GetTickCount64() - started_ < kGiveUpMilliseconds) return;
-    seen.push_back(describe(dialog));
+    seen.push_back(win32_test::readDialog(dialog));
     closed_ = dialog;
     closedAt_ = GetTickCount64();
     close(dialog, way_);

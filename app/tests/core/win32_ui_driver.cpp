@@ -19,6 +19,7 @@
 #include "toolkit/win32/win32_text.h"
 #include "toolkit/win32/win32_widget_set.h"
 #include "ui_driver.h"
+#include "win32_test_windows.h"
 
 namespace ui {
 
@@ -28,44 +29,30 @@ using toolkit::win32::HandleOf;
 using toolkit::win32::narrow;
 using toolkit::win32::widen;
 using toolkit::win32::windowText;
+using win32_test::className;
+using win32_test::sendKey;
+using win32_test::tap;
 
 constexpr DWORD kSettleMilliseconds = 30;
 
-// Delivers the program's messages for a while, as its event loop would.
-void pump(DWORD milliseconds) {
-  const ULONGLONG until = GetTickCount64() + milliseconds;
-  do {
-    if (toolkit::Application != nullptr) {
-      toolkit::TestSeam::widgetSet(*toolkit::Application).deliverWaiting();
-    } else {
-      MSG message{};
-      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-      }
-    }
-    Sleep(1);
-  } while (GetTickCount64() < until);
+// Delivers the program's waiting messages, as its event loop would.
+void deliverToProgram() {
+  if (toolkit::Application != nullptr) {
+    toolkit::TestSeam::widgetSet(*toolkit::Application).deliverWaiting();
+  } else {
+    win32_test::dispatchWaiting();
+  }
 }
 
-void sendKey(WORD key, bool up, bool unicode = false, wchar_t character = 0) {
+void pump(DWORD milliseconds) { win32_test::pump(milliseconds, deliverToProgram); }
+
+// A character as the keyboard sends one it has no key for.
+void sendCharacter(wchar_t character, bool up) {
   INPUT input{};
   input.type = INPUT_KEYBOARD;
-  input.ki.wVk = unicode ? 0 : key;
-  input.ki.wScan = unicode ? static_cast<WORD>(character) : static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
-  input.ki.dwFlags = (up ? KEYEVENTF_KEYUP : 0) | (unicode ? KEYEVENTF_UNICODE : 0);
+  input.ki.wScan = static_cast<WORD>(character);
+  input.ki.dwFlags = KEYEVENTF_UNICODE | (up ? KEYEVENTF_KEYUP : 0);
   SendInput(1, &input, sizeof(input));
-}
-
-void tap(WORD key) {
-  sendKey(key, false);
-  sendKey(key, true);
-}
-
-std::wstring className(HWND window) {
-  wchar_t name[64] = {};
-  GetClassNameW(window, name, 64);
-  return name;
 }
 
 const toolkit::TForm* formOf(HWND window) {
@@ -74,32 +61,6 @@ const toolkit::TForm* formOf(HWND window) {
     if (HandleOf(form->native()) == window) return form.get();
   }
   return nullptr;
-}
-
-struct Found {
-  HWND dialog = nullptr;
-};
-
-BOOL CALLBACK findDialog(HWND window, LPARAM found) {
-  if (className(window) == L"#32770" && IsWindowVisible(window) != FALSE) {
-    reinterpret_cast<Found*>(found)->dialog = window;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-struct Children {
-  std::vector<HWND> statics;
-  std::vector<HWND> buttons;
-};
-
-BOOL CALLBACK collectChild(HWND window, LPARAM children) {
-  auto* found = reinterpret_cast<Children*>(children);
-  if (IsWindowVisible(window) == FALSE) return TRUE;
-  const std::wstring kind = className(window);
-  if (kind == L"Static") found->statics.push_back(window);
-  if (kind == L"Button") found->buttons.push_back(window);
-  return TRUE;
 }
 
 struct OthersEnabled {
@@ -116,42 +77,17 @@ BOOL CALLBACK checkEnabled(HWND window, LPARAM state) {
   return TRUE;
 }
 
-std::string withoutCr(const std::string& text) {
-  std::string result;
-  for (char c : text) {
-    if (c != '\r') result += c;
-  }
-  return result;
-}
-
 SeenDialog describe(HWND dialog) {
+  const win32_test::DialogContents contents = win32_test::readDialog(dialog);
   SeenDialog seen;
-  seen.caption = narrow(windowText(dialog));
-  Children children;
-  EnumChildWindows(dialog, collectChild, reinterpret_cast<LPARAM>(&children));
-  for (HWND item : children.statics) {
-    const LONG_PTR style = GetWindowLongPtrW(item, GWL_STYLE);
-    if ((style & SS_TYPEMASK) == SS_ICON) {
-      const auto icon = reinterpret_cast<HICON>(SendMessageW(item, STM_GETICON, 0, 0));
-      if (icon != nullptr) {
-        seen.anyIcon = true;
-        // The standard error icon is the system's IDI_ERROR.
-        seen.errorIcon = true;
-      }
-      continue;
-    }
-    const std::string text = withoutCr(narrow(windowText(item)));
-    if (text.empty()) continue;
-    if (!seen.text.empty()) seen.text += '\n';
-    seen.text += text;
-  }
-  for (HWND button : children.buttons) {
-    const std::string caption = narrow(windowText(button));
-    seen.buttons.push_back(caption);
-    const LRESULT code = SendMessageW(button, WM_GETDLGCODE, 0, 0);
-    if ((code & DLGC_DEFPUSHBUTTON) != 0) seen.defaultButton = caption;
-  }
-  seen.owner = formOf(GetWindow(dialog, GW_OWNER));
+  seen.caption = contents.caption;
+  seen.text = contents.text;
+  seen.anyIcon = contents.icon != nullptr;
+  // The standard error icon is the system's IDI_ERROR.
+  seen.errorIcon = contents.icon != nullptr;
+  seen.buttons = contents.buttons;
+  seen.defaultButton = contents.defaultButton;
+  seen.owner = formOf(contents.owner);
   RECT box{};
   GetWindowRect(dialog, &box);
   MONITORINFO monitor{};
@@ -168,9 +104,7 @@ SeenDialog describe(HWND dialog) {
 }
 
 HWND buttonCaptioned(HWND dialog, const std::string& caption) {
-  Children children;
-  EnumChildWindows(dialog, collectChild, reinterpret_cast<LPARAM>(&children));
-  for (HWND button : children.buttons) {
+  for (HWND button : win32_test::visibleChildren(dialog).buttons) {
     if (narrow(windowText(button)) == caption) return button;
   }
   return nullptr;
@@ -249,14 +183,13 @@ struct DialogAnswerer::State {
       stop();
       return;
     }
-    Found found;
-    EnumThreadWindows(GetCurrentThreadId(), findDialog, reinterpret_cast<LPARAM>(&found));
+    HWND dialog = win32_test::openDialog();
     // A dialog already answered may still be on its way out.
-    if (found.dialog == nullptr || found.dialog == answered) return;
-    answered = found.dialog;
-    seen->push_back(describe(found.dialog));
+    if (dialog == nullptr || dialog == answered) return;
+    answered = dialog;
+    seen->push_back(describe(dialog));
     if (whileOpen) whileOpen();
-    give(found.dialog, answers[next++]);
+    give(dialog, answers[next++]);
   }
 };
 
@@ -275,9 +208,7 @@ DialogAnswerer::~DialogAnswerer() {
 void showAndActivate(toolkit::TForm& form) {
   form.Show();
   HWND window = HandleOf(form.native());
-  SetForegroundWindow(window);
-  SetActiveWindow(window);
-  for (int i = 0; i < 100 && GetActiveWindow() != window; ++i) pump(10);
+  win32_test::activate(window, deliverToProgram);
   EXPECT_EQ(GetActiveWindow(), window);
   pump(kSettleMilliseconds);
 }
@@ -286,8 +217,8 @@ bool isActive(const toolkit::TForm& form) { return GetActiveWindow() == HandleOf
 
 void type(std::string_view characters) {
   for (wchar_t c : widen(characters)) {
-    sendKey(0, false, true, c);
-    sendKey(0, true, true, c);
+    sendCharacter(c, false);
+    sendCharacter(c, true);
     pump(5);
   }
   pump(kSettleMilliseconds);
@@ -405,11 +336,7 @@ void forgetLater() {
 
 void settle() { pump(kSettleMilliseconds); }
 
-bool anyDialogOpen() {
-  Found found;
-  EnumThreadWindows(GetCurrentThreadId(), findDialog, reinterpret_cast<LPARAM>(&found));
-  return found.dialog != nullptr;
-}
+bool anyDialogOpen() { return win32_test::openDialog() != nullptr; }
 
 int displayDpi(const toolkit::TForm& form) {
   return static_cast<int>(toolkit::win32::DpiOfWindow(HandleOf(form.native())));

@@ -106,25 +106,25 @@ welcome="text=Setup will install KMW417 $version for you alone, in your own prog
 welcome+=" It needs no administrator rights and changes nothing for the other users of this computer or for Windows itself."
 welcome+="\n\nIf KMW417 is running, close it first.\n\nYou can remove KMW417 again under Settings > Apps.\n\nClick Next to continue."
 e2e_dialog_has "$welcome"
+# expect_page <line> <what went wrong>: reads the dialog again until it has
+# this line, for six seconds at the most; a page takes a moment to follow a
+# key.
+expect_page() {
+  local tries=0
+  until grep -qxF -- "$1" <<<"$E2E_DIALOG"; do
+    tries=$((tries + 1))
+    [ "$tries" -le 20 ] || e2e_fail "$2:"$'\n'"$E2E_DIALOG"
+    sleep 0.3
+    e2e_dialog
+  done
+}
 e2e_dialog_key Return
-tries=0
-until grep -qxF "text=License Agreement" <<<"$E2E_DIALOG"; do
-  tries=$((tries + 1))
-  [ "$tries" -le 20 ] || e2e_fail "Enter on the welcome page did not lead to the licence page:"$'\n'"$E2E_DIALOG"
-  sleep 0.3
-  e2e_dialog
-done
+expect_page "text=License Agreement" "Enter on the welcome page did not lead to the licence page"
 e2e_screenshot installer-licence
 e2e_dialog_has "text=KMW417 $version"
 ! grep -qi 'nullsoft' <<<"$E2E_DIALOG" || e2e_fail "the licence page names the build tool:"$'\n'"$E2E_DIALOG"
 e2e_dialog_key Escape
-tries=0
-until grep -qxF "text=Are you sure you want to quit KMW417 Setup?" <<<"$E2E_DIALOG"; do
-  tries=$((tries + 1))
-  [ "$tries" -le 20 ] || e2e_fail "Esc did not ask whether to quit:"$'\n'"$E2E_DIALOG"
-  sleep 0.3
-  e2e_dialog
-done
+expect_page "text=Are you sure you want to quit KMW417 Setup?" "Esc did not ask whether to quit"
 e2e_dialog_key Return
 e2e_wait_exit 15
 [ "$E2E_STATUS" = 1 ] || e2e_fail "the cancelled installer ended with status $E2E_STATUS, not 1"

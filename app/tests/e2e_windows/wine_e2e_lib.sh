@@ -125,8 +125,15 @@ e2e_click_at() {
 # e2e_control_text <caption> <class> <left> <top>: sets E2E_TEXT to the text
 # of the window's child of that class at that position (line breaks as \n).
 e2e_control_text() {
-  local listing
-  listing=$(probe controls "$1") || e2e_fail "cannot read the controls of \"$1\": $listing"
+  local listing status=0 program=runs
+  listing=$(probe controls "$1") || status=$?
+  if [ "$status" != 0 ]; then
+    # The probe names what it could not find; a failure without a word comes
+    # from below it (the Wine loader, or the probe's process dying), and its
+    # status and the program's state are all there is to tell the two apart.
+    e2e_running || program="has ended"
+    e2e_fail "cannot read the controls of \"$1\" (win_probe status $status, the program $program): $listing"
+  fi
   E2E_TEXT=$(awk -v c="$2" -v x="$3" -v y="$4" '
     $1 == c && $2 == x && $3 == y { t = $0; sub(/^[^"]*"/, "", t); sub(/"$/, "", t); print t; exit }' <<<"$listing")
 }
