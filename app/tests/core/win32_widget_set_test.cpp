@@ -6,15 +6,19 @@
 // back as it was put, before and after its native window exists; a
 // control's notification reaches that control alone, found from its own
 // window; a control outlives its window destroyed by the system. And with
-// the core: a window moved to another DPI looks as one started there, and
-// a settings-change broadcast reaches the program once.
+// the core: a window moved to another DPI looks as one started there, a
+// settings-change broadcast reaches the program once, the first key that
+// moves the focus shows focus rectangles and access keys, and the text
+// cursor is left to the system where it has a caret time-out of its own.
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -23,6 +27,7 @@
 #include "toolkit/toolkit_errors.h"
 #include "toolkit/widget_set.h"
 #include "toolkit/win32/win32_base_window.h"
+#include "toolkit/win32/win32_cursor_blink.h"
 #include "toolkit/win32/win32_dpi.h"
 #include "toolkit/win32/win32_widget_set.h"
 #include "ui_driver.h"
@@ -281,5 +286,139 @@ TEST(Win32SettingsChange, ABroadcastReachesTheProgramOnce) {
     EXPECT_EQ(app.settingsChanges, broadcasts);
   }
 }
+
+constexpr WORD kKeyboardCues = UISF_HIDEFOCUS | UISF_HIDEACCEL;
+
+// The system's UI state of a window, kept as Windows keeps it: Wine keeps
+// none, and its WM_QUERYUISTATE answers 0 whatever was set. Put in front of
+// the window's procedure, it answers WM_QUERYUISTATE itself and records each
+// WM_CHANGEUISTATE before handing it on. It starts with focus rectangles and
+// access keys hidden, as Windows' default setting starts a window that was
+// not reached from the keyboard.
+class UiStateStandIn {
+ public:
+  explicit UiStateStandIn(HWND window) : window_(window) {
+    current_ = this;
+    next_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&UiStateStandIn::procedure)));
+  }
+  ~UiStateStandIn() {
+    SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(next_));
+    current_ = nullptr;
+  }
+  UiStateStandIn(const UiStateStandIn&) = delete;
+  UiStateStandIn& operator=(const UiStateStandIn&) = delete;
+
+  WORD state = kKeyboardCues;
+  std::vector<WPARAM> changes;
+
+ private:
+  static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    UiStateStandIn* self = current_;
+    if (message == WM_QUERYUISTATE) return self->state;
+    if (message == WM_CHANGEUISTATE) {
+      self->changes.push_back(wParam);
+      if (LOWORD(wParam) == UIS_SET) self->state |= HIWORD(wParam);
+      if (LOWORD(wParam) == UIS_CLEAR) self->state &= static_cast<WORD>(~HIWORD(wParam));
+    }
+    return CallWindowProcW(self->next_, window, message, wParam, lParam);
+  }
+
+  static inline UiStateStandIn* current_ = nullptr;
+  HWND window_;
+  WNDPROC next_ = nullptr;
+};
+
+TEST(Win32KeyboardCues, TheFirstKeyThatMovesTheFocusShowsFocusRectanglesAndAccessKeys) {
+  testing_support::TestApplication app;
+  testing_support::TTestForm* form = app.createTestForm();
+  ui::showAndActivate(*form);
+  form->focusFirstControl();
+  HWND window = toolkit::win32::HandleOf(form->native());
+  const auto cuesHidden = [window] { return SendMessageW(window, WM_QUERYUISTATE, 0, 0) & kKeyboardCues; };
+  const WPARAM showBoth = MAKEWPARAM(UIS_CLEAR, kKeyboardCues);
+  UiStateStandIn system(window);
+  ASSERT_EQ(cuesHidden(), kKeyboardCues);
+
+  ui::press(ui::Key::Tab);
+  ASSERT_TRUE(ui::hasFocus(*form->buAction));
+  EXPECT_EQ(system.changes, std::vector<WPARAM>{showBoth});
+  EXPECT_EQ(cuesHidden(), 0);
+  // Shown already: the next keys change nothing.
+  ui::press(ui::Key::Tab);
+  ui::press(ui::Key::ShiftTab);
+  ASSERT_TRUE(ui::hasFocus(*form->buAction));
+  EXPECT_EQ(system.changes.size(), std::size_t{1});
+  // Hidden again by someone else, Shift+Tab shows them again too.
+  system.state = kKeyboardCues;
+  ui::press(ui::Key::ShiftTab);
+  ASSERT_TRUE(ui::hasFocus(*form->edText));
+  EXPECT_EQ(system.changes, (std::vector<WPARAM>{showBoth, showBoth}));
+  EXPECT_EQ(cuesHidden(), 0);
+}
+
+// Whether the system's caret time-out reads as available, for the widget
+// sets started while this lives.
+class SystemCaretTimeoutOverridden {
+ public:
+  explicit SystemCaretTimeoutOverridden(bool available) { toolkit::win32::OverrideSystemCaretTimeout(available); }
+  ~SystemCaretTimeoutOverridden() { toolkit::win32::OverrideSystemCaretTimeout(std::nullopt); }
+  SystemCaretTimeoutOverridden(const SystemCaretTimeoutOverridden&) = delete;
+  SystemCaretTimeoutOverridden& operator=(const SystemCaretTimeoutOverridden&) = delete;
+};
+
+struct CaretTimeoutCase {
+  const char* name;
+  bool systemTimesOut;
+};
+
+void PrintTo(const CaretTimeoutCase& row, std::ostream* out) { *out << row.name; }
+
+class Win32CaretTimeout : public ::testing::TestWithParam<CaretTimeoutCase> {};
+
+// Wine's caret never stops blinking by itself: the caret left to the
+// system goes on blinking here past the program's time-out, where the
+// program's own way shows it steady.
+TEST_P(Win32CaretTimeout, TheCaretIsLeftToTheSystemWhereItHasATimeoutOfItsOwn) {
+  using namespace std::chrono_literals;
+  constexpr auto kTimeout = 1500ms;
+  const bool systemTimesOut = GetParam().systemTimesOut;
+  const SystemCaretTimeoutOverridden setting(systemTimesOut);
+  testing_support::TestApplication app;
+  testing_support::TTestForm* form = app.createTestForm();
+  ui::showAndActivate(*form);
+  form->focusFirstControl();
+  ui::press(ui::Key::End);
+  auto& widgets = static_cast<toolkit::win32::Win32WidgetSet&>(toolkit::TestSeam::widgetSet(*toolkit::Application));
+  widgets.setCursorBlinkTimeout(kTimeout);
+  // KillTimer finds a timer only where one was set; it is set again below.
+  const auto timerSet = [&widgets] {
+    return KillTimer(widgets.applicationWindow(), toolkit::win32::CursorBlink::kTimerId) != FALSE;
+  };
+  EXPECT_EQ(timerSet(), !systemTimesOut);
+  widgets.setCursorBlinkTimeout(kTimeout);
+
+  ui::watchCaret(*form->edText, kTimeout + 300ms);
+  ui::SeenCaret seen = ui::watchCaret(*form->edText, 1200ms);
+  EXPECT_TRUE(seen.shown) << "past the time-out";
+  EXPECT_EQ(seen.hidden, systemTimesOut) << "blinking past the time-out";
+  // A key starts the count afresh only where it is ours.
+  ui::press(ui::Key::End);
+  EXPECT_EQ(timerSet(), !systemTimesOut) << "after a key";
+  if (systemTimesOut) {
+    // Told that the time is up, it still leaves the caret alone.
+    widgets.cursorBlink()->timedOut();
+    ui::settle();
+    seen = ui::watchCaret(*form->edText, 1200ms);
+    EXPECT_TRUE(seen.shown && seen.hidden) << "after a time-out of its own";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, Win32CaretTimeout,
+                         ::testing::Values(CaretTimeoutCase{"SystemTimesOut", true},
+                                           CaretTimeoutCase{"OwnTimeout", false}),
+                         [](const ::testing::TestParamInfo<CaretTimeoutCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

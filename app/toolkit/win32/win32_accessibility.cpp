@@ -8,16 +8,38 @@
 // initguid.h first.
 #include <oleacc.h>
 
+#include <memory>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 namespace toolkit::win32 {
 
 namespace {
 
+// The name and description the program gave a control; empty where the
+// system's own stands.
+struct AccessibleTexts {
+  std::wstring name;
+  std::wstring description;
+
+  // Which of the two a new pair changes.
+  struct Changed {
+    bool name = false;
+    bool description = false;
+  };
+  Changed set(const std::wstring& newName, const std::wstring& newDescription) {
+    const Changed changed{newName != name, newDescription != description};
+    name = newName;
+    description = newDescription;
+    return changed;
+  }
+};
+
 // The control's accessible object: the system's standard object for the
 // window, asked for everything but the role and the name and description
-// that the program gave. One reference is the control's, given up when its window
-// goes; screen readers hold the others for as long as they like.
+// that the program gave. One reference is the control's, given up when its
+// window goes; screen readers hold the others for as long as they like.
 class ControlAccessible final : public IAccessible, public IOleWindow {
  public:
   ControlAccessible(HWND window, LONG role) : window_(window), role_(role) {}
@@ -25,16 +47,8 @@ class ControlAccessible final : public IAccessible, public IOleWindow {
   ControlAccessible(const ControlAccessible&) = delete;
   ControlAccessible& operator=(const ControlAccessible&) = delete;
 
-  // Which of the two texts changed.
-  struct Changed {
-    bool name = false;
-    bool description = false;
-  };
-  Changed setTexts(const std::wstring& name, const std::wstring& description) {
-    const Changed changed{name != name_, description != description_};
-    name_ = name;
-    description_ = description;
-    return changed;
+  AccessibleTexts::Changed setTexts(const std::wstring& name, const std::wstring& description) {
+    return texts_.set(name, description);
   }
 
   // Makes the standard object on the first request; false when the
@@ -49,12 +63,20 @@ class ControlAccessible final : public IAccessible, public IOleWindow {
     return standard_ != nullptr;
   }
 
-  // The window is going: whoever asks later gets the standard object's
-  // answers for a window that no longer exists.
+  // The window is going. A reader may keep the object for as long as it
+  // likes, and the standard object would go on answering for a window that
+  // no longer exists, or for a new one that has taken its handle: COM lets
+  // go of the references its stubs hold for other processes, the standard
+  // object is released, and from now on every call hears that the object
+  // is no longer connected.
   void disconnect() {
     window_ = nullptr;
-    name_.clear();
-    description_.clear();
+    texts_ = {};
+    CoDisconnectObject(static_cast<IAccessible*>(this), 0);
+    if (standard_ != nullptr) {
+      standard_->Release();
+      standard_ = nullptr;
+    }
   }
 
   // IUnknown
@@ -81,25 +103,28 @@ class ControlAccessible final : public IAccessible, public IOleWindow {
 
   // IDispatch: late-bound callers read the name and the description
   // through Invoke; they get the same texts as through the interface.
-  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override { return standard_->GetTypeInfoCount(count); }
+  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
+    return askStandard(&IAccessible::GetTypeInfoCount, count);
+  }
   HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override {
-    return standard_->GetTypeInfo(index, locale, info);
+    return askStandard(&IAccessible::GetTypeInfo, index, locale, info);
   }
   HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID interfaceId, LPOLESTR* names, UINT count, LCID locale,
                                           DISPID* ids) override {
-    return standard_->GetIDsOfNames(interfaceId, names, count, locale, ids);
+    return askStandard(&IAccessible::GetIDsOfNames, interfaceId, names, count, locale, ids);
   }
   HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID interfaceId, LCID locale, WORD flags, DISPPARAMS* parameters,
                                    VARIANT* result, EXCEPINFO* exception, UINT* argumentError) override {
     const std::wstring* own = nullptr;
     if ((flags & DISPATCH_PROPERTYGET) != 0 && parameters != nullptr && parameters->cNamedArgs == 0 &&
         parameters->cArgs <= 1 && (parameters->cArgs == 0 || isSelf(parameters->rgvarg[0]))) {
-      if (member == DISPID_ACC_NAME) own = &name_;
-      if (member == DISPID_ACC_DESCRIPTION) own = &description_;
+      if (member == DISPID_ACC_NAME) own = &texts_.name;
+      if (member == DISPID_ACC_DESCRIPTION) own = &texts_.description;
       if (member == DISPID_ACC_ROLE && role_ != 0 && result != nullptr) return get_accRole(self(), result);
     }
     if (own == nullptr || own->empty()) {
-      return standard_->Invoke(member, interfaceId, locale, flags, parameters, result, exception, argumentError);
+      return askStandard(&IAccessible::Invoke, member, interfaceId, locale, flags, parameters, result, exception,
+                         argumentError);
     }
     if (result == nullptr) return S_OK;
     VariantInit(result);
@@ -110,23 +135,28 @@ class ControlAccessible final : public IAccessible, public IOleWindow {
 
   // IAccessible: the two texts of the control itself are the program's.
   HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
-    if (!name_.empty() && isSelf(child)) return copy(name_, name);
-    return standard_->get_accName(child, name);
+    if (!texts_.name.empty() && isSelf(child)) return copy(texts_.name, name);
+    return askStandard(&IAccessible::get_accName, child, name);
   }
   HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override {
-    if (!description_.empty() && isSelf(child)) return copy(description_, description);
-    return standard_->get_accDescription(child, description);
+    if (!texts_.description.empty() && isSelf(child)) return copy(texts_.description, description);
+    return askStandard(&IAccessible::get_accDescription, child, description);
   }
-  HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override { return standard_->get_accParent(parent); }
-  HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override { return standard_->get_accChildCount(count); }
+  HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
+    return askStandard(&IAccessible::get_accParent, parent);
+  }
+  HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override {
+    return askStandard(&IAccessible::get_accChildCount, count);
+  }
   HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** object) override {
-    return standard_->get_accChild(child, object);
+    return askStandard(&IAccessible::get_accChild, child, object);
   }
   HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
-    return standard_->get_accValue(child, value);
+    return askStandard(&IAccessible::get_accValue, child, value);
   }
   HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
-    if (role_ == 0 || !isSelf(child)) return standard_->get_accRole(child, role);
+    if (standard_ == nullptr) return CO_E_OBJNOTCONNECTED;
+    if (role_ == 0 || !isSelf(child)) return askStandard(&IAccessible::get_accRole, child, role);
     if (role == nullptr) return E_POINTER;
     VariantInit(role);
     role->vt = VT_I4;
@@ -134,53 +164,67 @@ class ControlAccessible final : public IAccessible, public IOleWindow {
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
-    return standard_->get_accState(child, state);
+    return askStandard(&IAccessible::get_accState, child, state);
   }
   HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override {
-    return standard_->get_accHelp(child, help);
+    return askStandard(&IAccessible::get_accHelp, child, help);
   }
   HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, long* topic) override {
-    return standard_->get_accHelpTopic(file, child, topic);
+    return askStandard(&IAccessible::get_accHelpTopic, file, child, topic);
   }
   HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) override {
-    return standard_->get_accKeyboardShortcut(child, shortcut);
+    return askStandard(&IAccessible::get_accKeyboardShortcut, child, shortcut);
   }
-  HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override { return standard_->get_accFocus(focus); }
+  HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override {
+    return askStandard(&IAccessible::get_accFocus, focus);
+  }
   HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override {
-    return standard_->get_accSelection(selection);
+    return askStandard(&IAccessible::get_accSelection, selection);
   }
   HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
-    return standard_->get_accDefaultAction(child, action);
+    return askStandard(&IAccessible::get_accDefaultAction, child, action);
   }
-  HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override { return standard_->accSelect(flags, child); }
+  HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override {
+    return askStandard(&IAccessible::accSelect, flags, child);
+  }
   HRESULT STDMETHODCALLTYPE accLocation(long* left, long* top, long* width, long* height, VARIANT child) override {
-    return standard_->accLocation(left, top, width, height, child);
+    return askStandard(&IAccessible::accLocation, left, top, width, height, child);
   }
   HRESULT STDMETHODCALLTYPE accNavigate(long direction, VARIANT start, VARIANT* end) override {
-    return standard_->accNavigate(direction, start, end);
+    return askStandard(&IAccessible::accNavigate, direction, start, end);
   }
   HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT* child) override {
-    return standard_->accHitTest(x, y, child);
+    return askStandard(&IAccessible::accHitTest, x, y, child);
   }
-  HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override { return standard_->accDoDefaultAction(child); }
+  HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
+    return askStandard(&IAccessible::accDoDefaultAction, child);
+  }
   HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR name) override {
-    return standard_->put_accName(child, name);
+    return askStandard(&IAccessible::put_accName, child, name);
   }
   HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override {
-    return standard_->put_accValue(child, value);
+    return askStandard(&IAccessible::put_accValue, child, value);
   }
 
   // IOleWindow: how the system finds the window of an accessible object.
   HRESULT STDMETHODCALLTYPE GetWindow(HWND* window) override {
     if (window == nullptr) return E_POINTER;
     *window = window_;
-    return window_ != nullptr ? S_OK : E_FAIL;
+    return window_ != nullptr ? S_OK : CO_E_OBJNOTCONNECTED;
   }
   HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL /*enter*/) override { return E_NOTIMPL; }
 
  private:
   ~ControlAccessible() {
     if (standard_ != nullptr) standard_->Release();
+  }
+
+  // The standard object's answer; none once the window has gone.
+  template <class Interface, class... Parameters>
+  HRESULT askStandard(HRESULT (STDMETHODCALLTYPE Interface::*method)(Parameters...),
+                      std::type_identity_t<Parameters>... arguments) {
+    if (standard_ == nullptr) return CO_E_OBJNOTCONNECTED;
+    return (standard_->*method)(arguments...);
   }
 
   static bool isSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
@@ -201,10 +245,10 @@ class ControlAccessible final : public IAccessible, public IOleWindow {
   HWND window_;
   // 0: the standard object's.
   const LONG role_;
-  // Set by connect(), before the object is handed to anyone.
+  // Set by connect(), before the object is handed to anyone; null again
+  // once disconnected.
   IAccessible* standard_ = nullptr;
-  std::wstring name_;
-  std::wstring description_;
+  AccessibleTexts texts_;
 };
 
 // The role the standard object gives a window of a standard class on
@@ -222,34 +266,119 @@ LONG roleOf(HWND control) {
   return 0;
 }
 
-// Where the control's object is found again.
+// Where the control's object, or the texts it was annotated with, are
+// found again.
 constexpr const wchar_t* kObjectProperty = L"KMW417.AccessibleObject";
+constexpr const wchar_t* kAnnotationProperty = L"KMW417.AccessibleAnnotation";
 
 ControlAccessible* objectOf(HWND control) {
   return static_cast<ControlAccessible*>(GetPropW(control, kObjectProperty));
 }
 
+AccessibleTexts* annotationOf(HWND control) {
+  return static_cast<AccessibleTexts*>(GetPropW(control, kAnnotationProperty));
+}
+
+IAccPropServices* annotationServiceOverride = nullptr;
+
+// A reference to the system's annotation service, or to the tests' stand-in;
+// null where there is none.
+IAccPropServices* annotationService() {
+  if (annotationServiceOverride != nullptr) {
+    annotationServiceOverride->AddRef();
+    return annotationServiceOverride;
+  }
+  IAccPropServices* service = nullptr;
+  if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                              reinterpret_cast<void**>(&service)))) {
+    return nullptr;
+  }
+  return service;
+}
+
+constexpr DWORD kClient = static_cast<DWORD>(OBJID_CLIENT);
+
+// Annotates the standard object of the control's client area with the
+// name and the description; an empty one is cleared, so that the system's
+// own stands. Success only when the system took both.
+HRESULT annotate(HWND control, const AccessibleTexts& texts) {
+  IAccPropServices* service = annotationService();
+  if (service == nullptr) return E_NOINTERFACE;
+  const std::pair<const MSAAPROPID*, const std::wstring*> annotated[] = {{&PROPID_ACC_NAME, &texts.name},
+                                                                         {&PROPID_ACC_DESCRIPTION, &texts.description}};
+  HRESULT answer = S_OK;
+  for (const auto& [property, text] : annotated) {
+    const HRESULT each = text->empty()
+                             ? service->ClearHwndProps(control, kClient, CHILDID_SELF, property, 1)
+                             : service->SetHwndPropStr(control, kClient, CHILDID_SELF, *property, text->c_str());
+    if (SUCCEEDED(answer) && FAILED(each)) answer = each;
+  }
+  service->Release();
+  return answer;
+}
+
+void clearAnnotations(HWND control) noexcept {
+  IAccPropServices* service = annotationService();
+  if (service == nullptr) return;
+  const MSAAPROPID annotated[] = {PROPID_ACC_NAME, PROPID_ACC_DESCRIPTION};
+  service->ClearHwndProps(control, kClient, CHILDID_SELF, annotated, 2);
+  service->Release();
+}
+
+// Tells a screen reader that is already watching the control.
+void notifyChanged(HWND control, AccessibleTexts::Changed changed) {
+  if (changed.name) NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, control, OBJID_CLIENT, CHILDID_SELF);
+  if (changed.description) NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, control, OBJID_CLIENT, CHILDID_SELF);
+}
+
 }  // namespace
+
+void OverrideAnnotationService(IAccPropServices* service) noexcept { annotationServiceOverride = service; }
 
 void ServeAccessibleObject(HWND control, const std::wstring& name, const std::wstring& description) {
   if (control == nullptr) return;
-  auto* object = objectOf(control);
-  if (object == nullptr) {
-    object = new ControlAccessible(control, roleOf(control));
-    if (SetPropW(control, kObjectProperty, object) == FALSE) {
-      object->Release();
+  if (ControlAccessible* object = objectOf(control)) {
+    notifyChanged(control, object->setTexts(name, description));
+    return;
+  }
+  if (AccessibleTexts* annotation = annotationOf(control)) {
+    const AccessibleTexts::Changed changed = annotation->set(name, description);
+    if (changed.name || changed.description) annotate(control, *annotation);
+    notifyChanged(control, changed);
+    return;
+  }
+  // The first call, as the control is made: decided here, once for the
+  // control's lifetime, from what the system answers to the annotation.
+  // Where it takes it, the control's class answers WM_GETOBJECT with the
+  // system's own object, whose roles for the standard classes are right
+  // there, and UI Automation reaches the control through its proxy for the
+  // standard class, which gives an edit's reading by character and word.
+  // Where it refuses (Wine answers E_NOTIMPL), whatever part it took is
+  // cleared, and the control answers with our wrapper.
+  auto texts = std::make_unique<AccessibleTexts>();
+  const AccessibleTexts::Changed changed = texts->set(name, description);
+  if (SUCCEEDED(annotate(control, *texts))) {
+    if (SetPropW(control, kAnnotationProperty, texts.get()) == FALSE) {
+      clearAnnotations(control);
       return;
     }
+    texts.release();
+    notifyChanged(control, changed);
+    return;
   }
-  const ControlAccessible::Changed changed = object->setTexts(name, description);
-  // Tells a screen reader that is already watching the control.
-  if (changed.name) NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, control, OBJID_CLIENT, CHILDID_SELF);
-  if (changed.description) NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, control, OBJID_CLIENT, CHILDID_SELF);
+  clearAnnotations(control);
+  auto* object = new ControlAccessible(control, roleOf(control));
+  if (SetPropW(control, kObjectProperty, object) == FALSE) {
+    object->Release();
+    return;
+  }
+  notifyChanged(control, object->setTexts(name, description));
 }
 
 std::optional<LRESULT> AnswerAccessibleObjectRequest(HWND control, WPARAM wParam, LPARAM lParam) {
   // The object id is a 32-bit value, whatever the width of lParam.
   if (static_cast<LONG>(static_cast<DWORD>(lParam)) != OBJID_CLIENT) return std::nullopt;
+  // None for an annotated control.
   ControlAccessible* object = objectOf(control);
   if (object == nullptr || !object->connect()) return std::nullopt;
   return LresultFromObject(IID_IAccessible, wParam, static_cast<IAccessible*>(object));
@@ -259,6 +388,12 @@ void ReleaseAccessibleObject(HWND control) noexcept {
   if (auto* object = static_cast<ControlAccessible*>(RemovePropW(control, kObjectProperty))) {
     object->disconnect();
     object->Release();
+  }
+  // The system keeps annotations by window handle, which a later window
+  // may be given.
+  if (auto* annotation = static_cast<AccessibleTexts*>(RemovePropW(control, kAnnotationProperty))) {
+    clearAnnotations(control);
+    delete annotation;
   }
 }
 

@@ -43,6 +43,19 @@ std::optional<UserInput> userInputOf(UINT message) {
   }
 }
 
+// SPI_GETCARETTIMEOUT, which headers for Windows before 10 1709 lack.
+constexpr UINT kGetCaretTimeout = 0x2022;
+
+std::optional<bool> systemCaretTimeoutOverride;
+
+// Asked once per cursor blink: the setting is there, or not, for as long as
+// the system runs; its value is the user's and the system's alone.
+bool systemHasCaretTimeout() {
+  if (systemCaretTimeoutOverride) return *systemCaretTimeoutOverride;
+  DWORD timeout = 0;
+  return SystemParametersInfoW(kGetCaretTimeout, 0, &timeout, 0) != FALSE;
+}
+
 // The caret of this thread, in client coordinates of its window.
 std::optional<GUITHREADINFO> caretInfo() {
   GUITHREADINFO info{};
@@ -53,8 +66,10 @@ std::optional<GUITHREADINFO> caretInfo() {
 
 }  // namespace
 
+void OverrideSystemCaretTimeout(std::optional<bool> available) noexcept { systemCaretTimeoutOverride = available; }
+
 CursorBlink::CursorBlink(HWND timerWindow, std::chrono::milliseconds timeout)
-    : timerWindow_(timerWindow), timeout_(timeout) {
+    : systemTimesOut_(systemHasCaretTimeout()), timerWindow_(timerWindow), timeout_(timeout) {
   restart();
 }
 
@@ -73,6 +88,7 @@ void CursorBlink::noticeInput(UINT message) {
 }
 
 void CursorBlink::restart() {
+  if (systemTimesOut_) return;
   // A timer set again with the same id counts afresh.
   if (timerWindow_ != nullptr) SetTimer(timerWindow_, kTimerId, static_cast<UINT>(timeout_.count()), nullptr);
   if (steadyEdit_ == nullptr) return;
@@ -86,7 +102,7 @@ void CursorBlink::restart() {
 void CursorBlink::timedOut() {
   // Once: from now on nothing wakes the program until the next input.
   if (timerWindow_ != nullptr) KillTimer(timerWindow_, kTimerId);
-  if (steadyEdit_ != nullptr) return;
+  if (systemTimesOut_ || steadyEdit_ != nullptr) return;
   const std::optional<GUITHREADINFO> caret = caretInfo();
   if (!caret || !isEdit(caret->hwndCaret)) return;
   if (HideCaret(caret->hwndCaret) == FALSE) return;
@@ -97,7 +113,7 @@ void CursorBlink::timedOut() {
 bool CursorBlink::isEdit(HWND window) const { return std::find(edits_.begin(), edits_.end(), window) != edits_.end(); }
 
 void CursorBlink::addEdit(HWND edit) {
-  if (!isEdit(edit)) edits_.push_back(edit);
+  if (!systemTimesOut_ && !isEdit(edit)) edits_.push_back(edit);
 }
 
 void CursorBlink::removeEdit(HWND edit) {

@@ -3,26 +3,37 @@
 
 // The edits' text cursor (the system caret) blinks at the system's rate and
 // stops blinking, shown steady, as the toolkit's cursor blink policy says.
-// Windows 10 stops its caret after a while of its own, Wine never does, and
-// SetCaretBlinkTime would change the caret of every program. So once the
-// timeout has passed the edit's caret is hidden, which ends its blink timer,
-// and a steady one of the same place and size is painted over the edit
-// after each of its own paintings; the next key or button shows the system
-// caret again.
+// Where the system has a caret time-out of its own, which the user sets
+// (SPI_GETCARETTIMEOUT, Windows 10 1709 and later), it stops the caret's
+// blinking itself and keeps it shown, and the caret is left to it: no timer
+// and no hiding, so that magnifiers and the text cursor indicator, which
+// follow the system caret, never lose it. Elsewhere (older Windows, and
+// Wine, which never stops its caret) SetCaretBlinkTime would change the
+// caret of every program. So there, once the timeout has passed, the edit's
+// caret is hidden, which ends its blink timer, and a steady one of the same
+// place and size is painted over the edit after each of its own paintings;
+// the next key or button shows the system caret again.
 
 #include <windows.h>
 
 #include <chrono>
+#include <optional>
 #include <vector>
 
 #include "toolkit/cursor_blink_policy.h"
 
 namespace toolkit::win32 {
 
+// For tests: whether the system's caret time-out reads as available to the
+// cursor blinks made from now on, as on Windows 10 (true) or as on older
+// Windows and Wine (false); nullopt asks the system again.
+void OverrideSystemCaretTimeout(std::optional<bool> available) noexcept;
+
 class CursorBlink {
  public:
   // `timerWindow` receives the timeout as WM_TIMER with kTimerId and hands
-  // it to timedOut().
+  // it to timedOut(). Whether the system's caret time-out stands in for
+  // ours is decided here, once.
   explicit CursorBlink(HWND timerWindow, std::chrono::milliseconds timeout = kCursorBlinkTimeout);
   ~CursorBlink();
 
@@ -63,6 +74,9 @@ class CursorBlink {
   void restart();
   bool isEdit(HWND window) const;
 
+  // The system stops the caret's blinking itself: everything here is left
+  // undone.
+  const bool systemTimesOut_;
   HWND timerWindow_;
   std::chrono::milliseconds timeout_;
   std::vector<HWND> edits_;

@@ -181,6 +181,18 @@ void Win32Window::moveFocus(bool backwards) {
     next = stops.size() - 1;
   }
   focusAs(stops[next]->handle(), FocusEntry::Keyboard);
+  showKeyboardCues();
+}
+
+void Win32Window::showKeyboardCues() {
+  // The dialog manager clears the "hide focus" and "hide access keys"
+  // state on the first key that moves the focus; Tab is the window's own
+  // here, so it does the same. Until then, under the system's default
+  // setting, a control reached by Tab draws no focus rectangle. Sent to
+  // the top-level window, the change reaches every control in it.
+  constexpr WORD kCues = UISF_HIDEFOCUS | UISF_HIDEACCEL;
+  if ((SendMessageW(handle(), WM_QUERYUISTATE, 0, 0) & kCues) == 0) return;
+  SendMessageW(handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, kCues), 0);
 }
 
 void Win32Window::applyFont() {

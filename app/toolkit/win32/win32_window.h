@@ -85,6 +85,8 @@ class Win32Window : public NativeWindow, public BaseWindow<Win32Window> {
   void registerClass();
   void placeFrame();
   void moveFocus(bool backwards);
+  // Focus rectangles and access-key underlines shown from now on.
+  void showKeyboardCues();
   void focusAs(HWND control, FocusEntry entry);
   void applyFont();
 
