@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "toolkit/application.h"
+#include "toolkit/win32/win32_cursor_blink.h"
 #include "toolkit/win32/win32_dpi.h"
 #include "toolkit/win32/win32_text.h"
 #include "toolkit/win32/win32_widget_set.h"
@@ -34,6 +35,15 @@ using win32_test::sendKey;
 using win32_test::tap;
 
 constexpr DWORD kSettleMilliseconds = 30;
+
+// The core's caret cases describe the program's own time-out. A Windows
+// that stops the caret's blinking itself would have the widget set leave
+// the caret to it, so on every system these cases run as where it has
+// none (as under Wine); the system's way has cases of its own.
+[[maybe_unused]] const bool kProgramsCaretTimeout = [] {
+  toolkit::win32::OverrideSystemCaretTimeout(false);
+  return true;
+}();
 
 // Delivers the program's waiting messages, as its event loop would.
 void deliverToProgram() {

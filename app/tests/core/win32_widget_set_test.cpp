@@ -358,11 +358,12 @@ TEST(Win32KeyboardCues, TheFirstKeyThatMovesTheFocusShowsFocusRectanglesAndAcces
 }
 
 // Whether the system's caret time-out reads as available, for the widget
-// sets started while this lives.
+// sets started while this lives. Afterwards it reads as missing again, as
+// the driver sets it for every other case (see win32_ui_driver.cpp).
 class SystemCaretTimeoutOverridden {
  public:
   explicit SystemCaretTimeoutOverridden(bool available) { toolkit::win32::OverrideSystemCaretTimeout(available); }
-  ~SystemCaretTimeoutOverridden() { toolkit::win32::OverrideSystemCaretTimeout(std::nullopt); }
+  ~SystemCaretTimeoutOverridden() { toolkit::win32::OverrideSystemCaretTimeout(false); }
   SystemCaretTimeoutOverridden(const SystemCaretTimeoutOverridden&) = delete;
   SystemCaretTimeoutOverridden& operator=(const SystemCaretTimeoutOverridden&) = delete;
 };
