@@ -344,24 +344,18 @@ class AnnotationStandIn final : public IAccPropServices {
 
 // The main window made while the system's annotation service is a
 // stand-in that takes annotations, or one that refuses them.
-class AnnotatedMainWindow : public ::testing::TestWithParam<bool> {
+class AnnotatedMainWindow : public MainWindowAccessibility, public ::testing::WithParamInterface<bool> {
  protected:
   void SetUp() override {
-    forexsrs::LoadSeparators();
     toolkit::win32::OverrideAnnotationService(&service_);
-    app_ = std::make_unique<TestApplication>(TestApplication::Layouts::Program);
-    (*app_)->CreateForm(KMW417f1);
-    ASSERT_NE(KMW417f1, nullptr);
-    ui::showAndActivate(*KMW417f1);
+    MainWindowAccessibility::SetUp();
   }
   void TearDown() override {
-    ui::forgetLater();
-    app_.reset();
+    MainWindowAccessibility::TearDown();
     toolkit::win32::OverrideAnnotationService(nullptr);
   }
 
   AnnotationStandIn service_{GetParam()};
-  std::unique_ptr<TestApplication> app_;
 };
 
 HWND windowOf(const toolkit::TControl& control) { return HandleOf(toolkit::TestSeam::nativeOf(control)); }
