@@ -162,7 +162,7 @@ windows_stage() {
   echo "== $name: toolkit tests under Wine at 144 DPI"
   # The stored 96-DPI layout scaled by one and a half; the system DPI is read
   # when the prefix starts, so its Wine server starts afresh.
-  local core_test="$build/app/tests/toolkit_core_test.exe"
+  local core_test="$build/toolkit/tests/win32/toolkit_core_test.exe"
   in_session "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1 || true
   in_session "$wineserver" -k >/dev/null 2>&1 || true
   if ! KMW417_EXPECT_DPI=144 LC_ALL=en_US.UTF-8 LANG=en_US.UTF-8 in_session "$loader" "$core_test" --gtest_brief=1; then

@@ -20,7 +20,7 @@ namespace toolkit {
 class HandlerGate;
 class TForm;
 // What only the tests read of the controls and the application object;
-// defined by them (app/tests/support/test_seam.h).
+// defined by them (toolkit/tests/support/test_seam.h).
 struct TestSeam;
 
 class TControl : public TObject, private ControlEvents {

@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 # The toolkit's include layers, checked. The core (the files directly in
-# app/toolkit/) stands in layers, top to bottom:
+# toolkit/) stands in layers, top to bottom:
 #   application  the application object, ShowMessage and the dialog scope
 #   forms        the form and what a window class publishes
 #   controls     the controls, the stored layouts, the root object
@@ -10,11 +10,11 @@
 # A file of the core includes files of its own layer or of those below it,
 # and no other file in quotes (no widget set, no program, no library); below
 # the application no file names the application object or its class. A
-# widget set (app/toolkit/qt/, app/toolkit/win32/) includes its own files
+# widget set (toolkit/qt/, toolkit/win32/) includes its own files
 # and, of the core, the bottom layer alone. A file of the core that is in no
 # layer fails the check too, so that a new file is given its place here.
 #
-#   cmake -DTOOLKIT_DIR=<app/toolkit> -P toolkit_layers.cmake
+#   cmake -DTOOLKIT_DIR=<toolkit> -P toolkit_layers.cmake
 #
 # Prints every offence and fails when there is one.
 cmake_minimum_required(VERSION 3.25)

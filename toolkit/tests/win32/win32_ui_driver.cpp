@@ -14,13 +14,13 @@
 #include <map>
 #include <memory>
 
+#include "core/ui_driver.h"
 #include "toolkit/application.h"
 #include "toolkit/win32/win32_cursor_blink.h"
 #include "toolkit/win32/win32_dpi.h"
 #include "toolkit/win32/win32_text.h"
 #include "toolkit/win32/win32_widget_set.h"
-#include "ui_driver.h"
-#include "win32_test_windows.h"
+#include "win32/win32_test_windows.h"
 
 namespace ui {
 

@@ -3,7 +3,7 @@
 # toolkit it passes as the tree is, and fails, naming the file, for each
 # fault put into the copy one at a time; a mention in a comment is no fault.
 #
-#   cmake -DTOOLKIT_DIR=<app/toolkit> -DWORK_DIR=<scratch folder> -P toolkit_layers_self_test.cmake
+#   cmake -DTOOLKIT_DIR=<toolkit> -DWORK_DIR=<scratch folder> -P toolkit_layers_self_test.cmake
 cmake_minimum_required(VERSION 3.25)
 
 set(check "${CMAKE_CURRENT_LIST_DIR}/toolkit_layers.cmake")

@@ -22,13 +22,13 @@
 #include <string>
 #include <vector>
 
+#include "core/ui_driver.h"
 #include "forexsrs/numtext.h"
 #include "kmw417u1.h"
 #include "support/test_application.h"
 #include "toolkit/win32/win32_accessibility.h"
 #include "toolkit/win32/win32_text.h"
 #include "toolkit/win32/win32_widget_set.h"
-#include "ui_driver.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "toolkit/widget_set.h"
 #include "toolkit/win32/win32_dialogs.h"
 #include "toolkit/win32/win32_functions.h"
-#include "win32_test_windows.h"
+#include "win32/win32_test_windows.h"
 
 namespace {
 

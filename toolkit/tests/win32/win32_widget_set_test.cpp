@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ui_driver.h"
 #include "support/test_application.h"
 #include "toolkit/toolkit_errors.h"
 #include "toolkit/widget_set.h"
@@ -30,7 +31,6 @@
 #include "toolkit/win32/win32_cursor_blink.h"
 #include "toolkit/win32/win32_dpi.h"
 #include "toolkit/win32/win32_widget_set.h"
-#include "ui_driver.h"
 
 namespace {
 

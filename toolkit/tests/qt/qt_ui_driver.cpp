@@ -20,12 +20,12 @@
 
 #include <memory>
 
+#include "core/ui_driver.h"
 #include "support/qt_dialog_answerer.h"
 #include "support/qt_test_ui.h"
 #include "toolkit/application.h"
 #include "toolkit/qt/qt_text.h"
 #include "toolkit/qt/qt_window.h"
-#include "ui_driver.h"
 
 namespace ui {
 
