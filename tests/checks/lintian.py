@@ -102,7 +102,8 @@ def check(a):
     program_debs = sorted(work.glob('kmw417_*.deb'))
     if a.hardened and program_debs:
         run('dpkg-deb', '-x', program_debs[0], work / 'root')
-        symbols = run('readelf', '--dyn-syms', '--wide', work / 'root/usr/bin/kmw417', capture=True)
+        symbols = run('readelf', '--dyn-syms', '--wide', work / 'root/usr/bin/kmw417', capture=True,
+                      show=False)
         if '__stack_chk_fail' not in symbols:
             fail('kmw417 of a hardened build has no stack protector (no __stack_chk_fail)')
 

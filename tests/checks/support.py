@@ -26,16 +26,16 @@ def skip(reason):
     raise Skipped(reason)
 
 
-def run(*command, capture=False, env=None, cwd=None):
+def run(*command, capture=False, show=True, env=None, cwd=None):
     """Runs a command, echoing it; ends the check when it fails. With capture,
-    returns (and shows) its standard output."""
+    returns its standard output, and shows it unless show is false."""
     command = [str(c) for c in command]
     shown = shlex.join(command)
     print(f'$ {shown}', flush=True)
     environment = None if env is None else {**os.environ, **env}
     result = subprocess.run(command, env=environment, cwd=cwd, text=True,
                             stdout=subprocess.PIPE if capture else None)
-    if capture:
+    if capture and show:
         print(result.stdout, end='', flush=True)
     if result.returncode != 0:
         fail(f'failed ({result.returncode}): {shown}')
