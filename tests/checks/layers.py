@@ -180,7 +180,11 @@ def main(argv=None):
     parser.add_argument('root', type=Path)
     parser.add_argument('--expect', type=Path, help='a file with the faults that must be found, one a line')
     args = parser.parse_args(argv)
-    table = load_table(args.table)
+    try:
+        table = load_table(args.table)
+    except TableError as e:
+        print(e, file=sys.stderr)
+        return 2
     faults = check(table, args.root)
     if args.expect:
         expected = sorted(line for line in args.expect.read_text(encoding='utf-8').splitlines()

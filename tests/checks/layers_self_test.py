@@ -26,15 +26,16 @@ import layers  # noqa: E402
 
 
 class SelfTest:
-    def __init__(self, table, tree):
-        self.table = table
+    def __init__(self, table_path, tree):
+        self.table_path = table_path
+        self.table = layers.load_table(table_path)
         self.tree = tree
         self.failures = []
         self.cases = 0
-        self.files = layers.checked_files(table, tree)
+        self.files = layers.checked_files(self.table, tree)
         self.by_layer = {}
         for path in self.files:
-            found = table.layer_of(path)
+            found = self.table.layer_of(path)
             if len(found) == 1:
                 self.by_layer.setdefault(found[0], []).append(path)
 
@@ -129,20 +130,18 @@ def main(argv):
         print(__doc__, file=sys.stderr)
         return 2
     table_path, root, work = Path(argv[1]), Path(argv[2]), Path(argv[3])
-    table = layers.load_table(table_path)
     tree = work / 'tree'
     shutil.rmtree(work, ignore_errors=True)
     try:
         shutil.copytree(root, tree)
-        test = SelfTest(table, tree)
-        test.table_path = table_path
+        test = SelfTest(table_path, tree)
         test.run()
     finally:
         shutil.rmtree(work, ignore_errors=True)
     if test.failures:
         print('the layer check misses or misreports:\n  ' + '\n  '.join(test.failures), file=sys.stderr)
         return 1
-    print(f'the layer check of {table.tree}: {test.cases} planted cases, each as expected')
+    print(f'the layer check of {test.table.tree}: {test.cases} planted cases, each as expected')
     return 0
 
 
