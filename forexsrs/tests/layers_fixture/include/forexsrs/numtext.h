@@ -1,0 +1,2 @@
+// SPDX-License-Identifier: MIT
+// A public header, which every layer may include.

@@ -1,0 +1,3 @@
+// SPDX-License-Identifier: MIT
+// An include that names no file in quotes or brackets.
+#include FOREXSRS_HEADER

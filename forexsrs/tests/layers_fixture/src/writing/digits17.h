@@ -1,0 +1,2 @@
+// SPDX-License-Identifier: MIT
+// Included by a bare name, which hides its folder.

@@ -1,0 +1,2 @@
+// SPDX-License-Identifier: MIT
+// Included from the services and, wrongly, from the reading.
