@@ -8,7 +8,8 @@
 // lives until its last reference goes. Where the system takes direct
 // annotations (a stand-in for its service, since Wine refuses them), the
 // controls are annotated instead, from creation until they go, and their
-// class answers the reader's request.
+// class answers the reader's request. Either way the label is a live
+// region whose every new text a reader hears of.
 
 #include <gtest/gtest.h>
 
@@ -249,9 +250,14 @@ TEST_F(MainWindowAccessibility, ObjectHeldByAReaderIsDisconnectedOnceItsWindowIs
   EXPECT_EQ(accessible->Release(), 0U);
 }
 
+// UI Automation's LiveSetting property, as Microsoft documents it
+// (UIAutomationClient.h), and its value Polite.
+constexpr GUID kLiveSetting = {0xc12bcd8e, 0x2a8e, 0x4950, {0x8a, 0xe7, 0x36, 0x25, 0x11, 0x1d, 0x58, 0xeb}};
+constexpr LONG kPolite = 1;
+
 // The system's annotation service as Windows has it, or as Wine has it
-// (every call answered E_NOTIMPL): the texts it holds for each client
-// area's standard object, by window.
+// (every call answered E_NOTIMPL): the texts and the live setting it holds
+// for each client area's standard object, by window.
 class AnnotationStandIn final : public IAccPropServices {
  public:
   explicit AnnotationStandIn(bool accepts) : accepts_(accepts) {}
@@ -261,6 +267,7 @@ class AnnotationStandIn final : public IAccPropServices {
   struct Texts {
     std::optional<std::wstring> name;
     std::optional<std::wstring> description;
+    std::optional<LONG> liveSetting;
     bool operator==(const Texts&) const = default;
   };
   // Every window the service was asked about, with what it holds now.
@@ -293,11 +300,28 @@ class AnnotationStandIn final : public IAccPropServices {
     held[window];
     if (!accepts_) return E_NOTIMPL;
     if (properties == nullptr || count <= 0) return E_INVALIDARG;
+    if (object != static_cast<DWORD>(OBJID_CLIENT) || child != CHILDID_SELF) return E_INVALIDARG;
     for (int i = 0; i < count; ++i) {
+      if (IsEqualGUID(properties[i], kLiveSetting)) {
+        held[window].liveSetting.reset();
+        continue;
+      }
       std::optional<std::wstring>* slot = slotOf(window, object, child, properties[i]);
       if (slot == nullptr) return E_INVALIDARG;
       slot->reset();
     }
+    return S_OK;
+  }
+  // Only the live setting, as a number, is annotated this way here.
+  HRESULT STDMETHODCALLTYPE SetHwndProp(HWND window, DWORD object, DWORD child, MSAAPROPID property,
+                                        VARIANT value) override {
+    held[window];
+    if (!accepts_) return E_NOTIMPL;
+    if (object != static_cast<DWORD>(OBJID_CLIENT) || child != CHILDID_SELF || !IsEqualGUID(property, kLiveSetting) ||
+        value.vt != VT_I4) {
+      return E_INVALIDARG;
+    }
+    held[window].liveSetting = value.lVal;
     return S_OK;
   }
 
@@ -307,7 +331,6 @@ class AnnotationStandIn final : public IAccPropServices {
     return E_NOTIMPL;
   }
   HRESULT STDMETHODCALLTYPE ClearProps(const BYTE*, DWORD, const MSAAPROPID*, int) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE SetHwndProp(HWND, DWORD, DWORD, MSAAPROPID, VARIANT) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE SetHwndPropServer(HWND, DWORD, DWORD, const MSAAPROPID*, int, IAccPropServer*,
                                               AnnoScope) override {
     return E_NOTIMPL;
@@ -381,9 +404,10 @@ TEST_P(AnnotatedMainWindow, ControlsAreAnnotatedWhereTheSystemTakesItAndServedBy
     Texts annotated;
   };
   const std::vector<Expected> controls{
-      {KMW417f1->Edit1, {L"Amount", std::nullopt}},
-      {KMW417f1->Label1, {std::nullopt, L"Amount in US dollars"}},
-      {KMW417f1->meErrCodes, {L"Error codes", std::nullopt}},
+      {KMW417f1->Edit1, {L"Amount", std::nullopt, std::nullopt}},
+      // The converted amount, spoken as it changes.
+      {KMW417f1->Label1, {std::nullopt, L"Amount in US dollars", kPolite}},
+      {KMW417f1->meErrCodes, {L"Error codes", std::nullopt, std::nullopt}},
       // A button's name is its caption, the system's own.
       {KMW417f1->buReportSubUnitVersion, {}},
       {KMW417f1->buListCodeDoc, {}},
@@ -407,13 +431,77 @@ TEST_P(AnnotatedMainWindow, ControlsAreAnnotatedWhereTheSystemTakesItAndServedBy
   // Texts changed later are annotated anew; an emptied one is cleared.
   KMW417f1->Edit1->SetAccessibleName("Betrag");
   KMW417f1->Label1->SetAccessibleDescription("");
-  EXPECT_EQ(service_.held[windowOf(*KMW417f1->Edit1)], (Texts{L"Betrag", std::nullopt}));
-  EXPECT_EQ(service_.held[windowOf(*KMW417f1->Label1)], Texts{});
+  EXPECT_EQ(service_.held[windowOf(*KMW417f1->Edit1)], (Texts{L"Betrag", std::nullopt, std::nullopt}));
+  EXPECT_EQ(service_.held[windowOf(*KMW417f1->Label1)], (Texts{std::nullopt, std::nullopt, kPolite}));
   KMW417f1->Label1->SetAccessibleDescription("Amount in US dollars");
 
   // Nothing is left annotated for handles that later windows may get.
   app_.reset();
   for (const auto& [window, texts] : service_.held) EXPECT_EQ(texts, Texts{}) << window;
+}
+
+// What a screen reader hears of live regions: each
+// EVENT_OBJECT_LIVEREGIONCHANGED of this thread's windows, through a
+// WinEvent hook, as a reader in another process would get it.
+class LiveRegionEvents {
+ public:
+  struct Event {
+    HWND window;
+    LONG object;
+    LONG child;
+    bool operator==(const Event&) const = default;
+  };
+
+  LiveRegionEvents()
+      : hook_(SetWinEventHook(EVENT_OBJECT_LIVEREGIONCHANGED, EVENT_OBJECT_LIVEREGIONCHANGED, nullptr, heard,
+                              GetCurrentProcessId(), GetCurrentThreadId(), WINEVENT_OUTOFCONTEXT)) {
+    seen().clear();
+  }
+  ~LiveRegionEvents() {
+    if (hook_ != nullptr) UnhookWinEvent(hook_);
+  }
+  LiveRegionEvents(const LiveRegionEvents&) = delete;
+  LiveRegionEvents& operator=(const LiveRegionEvents&) = delete;
+
+  bool hooked() const { return hook_ != nullptr; }
+  static std::vector<Event>& seen() {
+    static std::vector<Event> events;
+    return events;
+  }
+
+ private:
+  static void CALLBACK heard(HWINEVENTHOOK /*hook*/, DWORD /*event*/, HWND window, LONG object, LONG child,
+                             DWORD /*thread*/, DWORD /*time*/) {
+    seen().push_back({window, object, child});
+  }
+
+  HWINEVENTHOOK hook_;
+};
+
+TEST_P(AnnotatedMainWindow, TheConvertedAmountIsAnnouncedAfterEachChangeOfItsText) {
+  const LiveRegionEvents events;
+  ASSERT_TRUE(events.hooked());
+  HWND label = windowOf(*KMW417f1->Label1);
+  ui::click(*KMW417f1->Edit1);
+  ui::press(ui::Key::End);
+  // Each key changes the edit; the label's text changes with some of them:
+  // "Edit" to "" all read "Cannot convert".
+  std::vector<std::string> shown{KMW417f1->Label1->Caption()};
+  const auto after = [&shown] { shown.push_back(KMW417f1->Label1->Caption()); };
+  for (int i = 0; i < 5; ++i) {
+    ui::press(ui::Key::Backspace);
+    after();
+  }
+  for (const char* digit : {"1", "0", "0"}) {
+    ui::type(digit);
+    after();
+  }
+  ui::settle();
+  std::size_t changes = 0;
+  for (std::size_t i = 1; i < shown.size(); ++i) changes += shown[i] != shown[i - 1] ? 1 : 0;
+  ASSERT_EQ(changes, 4U) << "Label1, Cannot convert, then one amount for each digit";
+  const LiveRegionEvents::Event fromLabel{label, OBJID_CLIENT, CHILDID_SELF};
+  EXPECT_EQ(LiveRegionEvents::seen(), std::vector<LiveRegionEvents::Event>(changes, fromLabel));
 }
 
 INSTANTIATE_TEST_SUITE_P(Annotation, AnnotatedMainWindow, ::testing::Bool(),

@@ -17,11 +17,17 @@ namespace toolkit::win32 {
 
 namespace {
 
+// UI Automation's LiveSetting property, which MinGW's headers lack, and its
+// value for a polite live region (LiveSetting's Polite).
+constexpr GUID kLiveSettingProperty = {0xc12bcd8e, 0x2a8e, 0x4950, {0x8a, 0xe7, 0x36, 0x25, 0x11, 0x1d, 0x58, 0xeb}};
+constexpr LONG kPoliteLiveSetting = 1;
+
 // The name and description the program gave a control; empty where the
-// system's own stands.
+// system's own stands. Whether it is a live region is decided once.
 struct AccessibleTexts {
   std::wstring name;
   std::wstring description;
+  bool liveRegion = false;
 
   // Which of the two a new pair changes.
   struct Changed {
@@ -313,6 +319,15 @@ HRESULT annotate(HWND control, const AccessibleTexts& texts) {
                              : service->SetHwndPropStr(control, kClient, CHILDID_SELF, *property, text->c_str());
     if (SUCCEEDED(answer) && FAILED(each)) answer = each;
   }
+  if (texts.liveRegion) {
+    // UI Automation's proxy for the standard class reads it from the
+    // annotation, as the documented way for a Win32 control.
+    VARIANT polite{};
+    polite.vt = VT_I4;
+    polite.lVal = kPoliteLiveSetting;
+    const HRESULT live = service->SetHwndProp(control, kClient, CHILDID_SELF, kLiveSettingProperty, polite);
+    if (SUCCEEDED(answer) && FAILED(live)) answer = live;
+  }
   service->Release();
   return answer;
 }
@@ -320,8 +335,8 @@ HRESULT annotate(HWND control, const AccessibleTexts& texts) {
 void clearAnnotations(HWND control) noexcept {
   IAccPropServices* service = annotationService();
   if (service == nullptr) return;
-  const MSAAPROPID annotated[] = {PROPID_ACC_NAME, PROPID_ACC_DESCRIPTION};
-  service->ClearHwndProps(control, kClient, CHILDID_SELF, annotated, 2);
+  const MSAAPROPID annotated[] = {PROPID_ACC_NAME, PROPID_ACC_DESCRIPTION, kLiveSettingProperty};
+  service->ClearHwndProps(control, kClient, CHILDID_SELF, annotated, 3);
   service->Release();
 }
 
@@ -335,7 +350,11 @@ void notifyChanged(HWND control, AccessibleTexts::Changed changed) {
 
 void OverrideAnnotationService(IAccPropServices* service) noexcept { annotationServiceOverride = service; }
 
-void ServeAccessibleObject(HWND control, const std::wstring& name, const std::wstring& description) {
+void AnnounceLiveRegionChange(HWND control) noexcept {
+  if (control != nullptr) NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, control, OBJID_CLIENT, CHILDID_SELF);
+}
+
+void ServeAccessibleObject(HWND control, const std::wstring& name, const std::wstring& description, bool liveRegion) {
   if (control == nullptr) return;
   if (ControlAccessible* object = objectOf(control)) {
     notifyChanged(control, object->setTexts(name, description));
@@ -354,8 +373,10 @@ void ServeAccessibleObject(HWND control, const std::wstring& name, const std::ws
   // there, and UI Automation reaches the control through its proxy for the
   // standard class, which gives an edit's reading by character and word.
   // Where it refuses (Wine answers E_NOTIMPL), whatever part it took is
-  // cleared, and the control answers with our wrapper.
+  // cleared, and the control answers with our wrapper; MSAA has no live
+  // setting, so there a live region has only its change events.
   auto texts = std::make_unique<AccessibleTexts>();
+  texts->liveRegion = liveRegion;
   const AccessibleTexts::Changed changed = texts->set(name, description);
   if (SUCCEEDED(annotate(control, *texts))) {
     if (SetPropW(control, kAnnotationProperty, texts.get()) == FALSE) {

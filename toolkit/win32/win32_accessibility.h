@@ -33,7 +33,17 @@ namespace toolkit::win32 {
 // it, the control's window procedure answers WM_GETOBJECT with it through
 // AnswerAccessibleObjectRequest, until ReleaseAccessibleObject lets it go
 // as the control is destroyed.
-void ServeAccessibleObject(HWND control, const std::wstring& name, const std::wstring& description);
+// A control that is a live region (`liveRegion`, the same on every call)
+// is also annotated as a polite one where the system takes annotations
+// (UI Automation's LiveSetting), so that a screen reader speaks its new
+// text after AnnounceLiveRegionChange without the focus coming to it.
+void ServeAccessibleObject(HWND control, const std::wstring& name, const std::wstring& description,
+                           bool liveRegion = false);
+
+// After the text of a live region changed: tells a screen reader that
+// watches the program (EVENT_OBJECT_LIVEREGIONCHANGED), whichever object
+// serves the control.
+void AnnounceLiveRegionChange(HWND control) noexcept;
 
 // The control's answer to a screen reader's WM_GETOBJECT: our object where
 // it serves the control; nothing where the request goes on to the

@@ -69,12 +69,12 @@ bool Win32Control::focused() const { return handle() != nullptr && GetFocus() ==
 
 void Win32Control::putAccessibleName(std::string_view name) {
   accessibleName_ = widen(name);
-  if (handle() != nullptr) ServeAccessibleObject(handle(), accessibleName_, accessibleDescription_);
+  if (handle() != nullptr) ServeAccessibleObject(handle(), accessibleName_, accessibleDescription_, liveRegion());
 }
 
 void Win32Control::putAccessibleDescription(std::string_view description) {
   accessibleDescription_ = widen(description);
-  if (handle() != nullptr) ServeAccessibleObject(handle(), accessibleName_, accessibleDescription_);
+  if (handle() != nullptr) ServeAccessibleObject(handle(), accessibleName_, accessibleDescription_, liveRegion());
 }
 
 SIZE Win32Control::measureText() const {
@@ -98,7 +98,7 @@ void Win32Control::createHandle(HWND parent, int id) {
   if (made == nullptr) RaiseLastError("CreateWindowExW");
   SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(parent_.font()), FALSE);
   takeOver(made);
-  ServeAccessibleObject(handle(), accessibleName_, accessibleDescription_);
+  ServeAccessibleObject(handle(), accessibleName_, accessibleDescription_, liveRegion());
   created();
   // Fitted while the window was not there yet, perhaps at another DPI.
   if (fitted_) {
@@ -301,6 +301,14 @@ std::wstring Win32Memo::fromNative(std::wstring text) const {
 // --- Win32Label
 
 Win32Control::Style Win32Label::style() const { return {L"Static", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0}; }
+
+void Win32Label::putText(std::string_view text) {
+  const std::wstring before = handle() != nullptr ? windowText(handle()) : std::wstring();
+  Win32Control::putText(text);
+  // Spoken by a screen reader whose focus is elsewhere, as the edit's
+  // change gives the label its new text; the same text again is no news.
+  if (handle() != nullptr && windowText(handle()) != before) AnnounceLiveRegionChange(handle());
+}
 
 void Win32Label::fitToContent() {
   const UINT dpi = parent().dpi();

@@ -65,6 +65,9 @@ class Win32Control : public NativeControl, public BaseWindow<Win32Control> {
 
   ControlEvents& events() const noexcept;
   Win32Window& parent() const noexcept;
+  // Whether a screen reader speaks the control's new text wherever its
+  // focus is: a live region.
+  virtual bool liveRegion() const { return false; }
   // Bounds fitted to the font or text: fitted again whenever the font
   // changes, until the core sets bounds of its own.
   void setFittedBounds(const Rect& bounds) noexcept;
@@ -154,11 +157,17 @@ class Win32Memo : public Win32TextControl {
   Style style() const override;
 };
 
+// The label shows what the program worked out from the user's input: a
+// polite live region, announced after each change of its text.
 class Win32Label : public Win32Control {
  public:
   Win32Label(ControlEvents& events, Win32Window& parent) : Win32Control(events, parent) {}
 
+  void putText(std::string_view text) override;
   void fitToContent() override;
+
+ protected:
+  bool liveRegion() const override { return true; }
 
  private:
   Style style() const override;

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "win32_functions.h"
 #include "win32_text.h"
 
 namespace toolkit::win32 {
@@ -122,14 +121,11 @@ bool runMessageBox(const DialogRequest& request, HWND owner) {
 }  // namespace
 
 bool RunDialog(const DialogRequest& request, HWND owner) {
-  // Looked up rather than imported: where the common controls of version 6
-  // are missing, the program still starts and falls back to message boxes.
-  static const auto systemTaskDialog = LoadFunction<TaskDialogFunction>(L"comctl32.dll", "TaskDialogIndirect");
-  const TaskDialogFunction taskDialog = taskDialogOverride != nullptr ? taskDialogOverride : systemTaskDialog;
+  // Imported: every program's manifest asks for the common controls of
+  // version 6, which every Windows since Vista has, and they have it.
+  const TaskDialogFunction taskDialog = taskDialogOverride != nullptr ? taskDialogOverride : TaskDialogIndirect;
   const OtherWindowsDisabled disabled(owner);
-  if (taskDialog != nullptr) {
-    if (const std::optional<bool> ok = runTaskDialog(taskDialog, request, owner)) return *ok;
-  }
+  if (const std::optional<bool> ok = runTaskDialog(taskDialog, request, owner)) return *ok;
   // A task dialog that fails shows nothing: the same question, asked the
   // older way, still gets the user's answer.
   return runMessageBox(request, owner);

@@ -2,7 +2,7 @@
 #pragma once
 
 // The message dialog and the error dialog as task dialogs, or as message
-// boxes where the task dialog is missing or cannot be shown.
+// boxes where the task dialog cannot be shown.
 
 #include <windows.h>
 // windows.h first.

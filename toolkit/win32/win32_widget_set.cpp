@@ -9,6 +9,8 @@
 #include "win32_controls.h"
 #include "win32_cursor_blink.h"
 #include "win32_dialogs.h"
+#include "win32_dpi.h"
+#include "win32_icons.h"
 #include "win32_text.h"
 #include "win32_window.h"
 
@@ -25,7 +27,6 @@ namespace toolkit::win32 {
 namespace {
 
 constexpr wchar_t kApplicationClass[] = L"TApplication";
-constexpr wchar_t kMainIcon[] = L"MAINICON";
 // Asks the application window to hand its activation to the main window.
 constexpr UINT kActivateMain = WM_APP + 1;
 // The one settings-change notification waiting to reach the program.
@@ -37,18 +38,20 @@ HWND HandleOf(const NativeWindow& window) { return static_cast<const Win32Window
 
 HWND HandleOf(const NativeControl& control) { return static_cast<const Win32Control&>(control).handle(); }
 
-Win32WidgetSet::Win32WidgetSet() = default;
+Win32WidgetSet::Win32WidgetSet() : icons_(std::make_unique<WindowIcons>()) {}
 
 Win32WidgetSet::~Win32WidgetSet() {
   cursorBlink_.reset();
   destroyHandle();
-  // Icons loaded with LR_SHARED belong to the system.
+  // The class icons, loaded with LR_SHARED, belong to the system; the
+  // window's own go with the window.
   if (comInitialized_) CoUninitialize();
 }
 
 void Win32WidgetSet::loadIcons() {
   HINSTANCE instance = GetModuleHandleW(nullptr);
-  // One icon resource in six sizes: the system picks the size it needs.
+  // The window classes' icons, for a window that has none of its own: one
+  // icon resource in six sizes, at the system DPI's sizes.
   bigIcon_ = static_cast<HICON>(
       LoadImageW(instance, kMainIcon, IMAGE_ICON, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), LR_SHARED));
   smallIcon_ = static_cast<HICON>(LoadImageW(instance, kMainIcon, IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
@@ -85,8 +88,9 @@ void Win32WidgetSet::initialize(std::string_view title, ProgramEvents& events) {
     makeWindow(0, kApplicationClass, caption.c_str(),
                WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, x, y, 0, 0, nullptr);
   }
-  SendMessageW(handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
-  SendMessageW(handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+  // The taskbar entry's icon, at the DPI of the application window's
+  // monitor, the primary one, where the taskbar is.
+  icons_->give(handle(), kMainIcon, DpiOfWindow(handle()));
   cursorBlink_ = std::make_unique<CursorBlink>(handle());
 }
 
@@ -246,7 +250,12 @@ bool Win32WidgetSet::showDialog(const DialogRequest& request) {
   if (active == handle() || (active != nullptr && IsWindowVisible(active) == FALSE)) active = nullptr;
   HWND owner = active;
   if (owner == nullptr && mainWindow_ != nullptr) owner = mainWindow_->handle();
-  if (owner == nullptr) owner = handle();
+  if (owner == nullptr) {
+    // Shown first: an owner that is not visible gives the dialog no
+    // taskbar button, and behind another window only Alt+Tab would find it.
+    owner = handle();
+    showApplicationWindow();
+  }
   const bool ok = RunDialog(request, owner);
   if (active != nullptr && IsWindow(active) != FALSE && GetActiveWindow() != active) SetActiveWindow(active);
   return ok;
@@ -299,6 +308,11 @@ LRESULT Win32WidgetSet::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
         return 0;
       }
       break;
+    case WM_DPICHANGED:
+      // Its monitor's scale changed: the taskbar entry's icon follows. The
+      // window has no extent, so it stays where it is.
+      if (HIWORD(wParam) != 0) icons_->give(handle(), kMainIcon, HIWORD(wParam));
+      return 0;
     case WM_TIMER:
       if (wParam == CursorBlink::kTimerId && cursorBlink_ != nullptr) {
         cursorBlink_->timedOut();

@@ -16,6 +16,7 @@
 namespace toolkit::win32 {
 
 class CursorBlink;
+class WindowIcons;
 class Win32Window;
 
 // The widget set is the application window's object too.
@@ -44,6 +45,8 @@ class Win32WidgetSet : public WidgetSet, public BaseWindow<Win32WidgetSet> {
   HWND applicationWindow() const noexcept { return handle(); }
   // The main window; null when there is none.
   const Win32Window* mainWindow() const noexcept { return mainWindow_; }
+  // The window classes' icons, the system's own at the system DPI; each
+  // window gives itself its own at its DPI (WindowIcons).
   HICON bigIcon() const noexcept { return bigIcon_; }
   HICON smallIcon() const noexcept { return smallIcon_; }
   // Null before initialize().
@@ -57,7 +60,8 @@ class Win32WidgetSet : public WidgetSet, public BaseWindow<Win32WidgetSet> {
   // were and activates the main window, or the dialog open over it.
   void minimize();
   void restore();
-  // The application window's taskbar entry appears with the main window.
+  // The application window's taskbar entry appears with the main window,
+  // or with a dialog opened before the main window exists.
   void showApplicationWindow();
 
   // Takes one message from the queue and delivers it; false when none was
@@ -74,6 +78,8 @@ class Win32WidgetSet : public WidgetSet, public BaseWindow<Win32WidgetSet> {
 
   HICON bigIcon_ = nullptr;
   HICON smallIcon_ = nullptr;
+  // The application window's, which the taskbar entry shows.
+  std::unique_ptr<WindowIcons> icons_;
   Win32Window* mainWindow_ = nullptr;
   ProgramEvents* programEvents_ = nullptr;
   std::unique_ptr<CursorBlink> cursorBlink_;

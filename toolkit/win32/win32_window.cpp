@@ -5,6 +5,7 @@
 
 #include "win32_controls.h"
 #include "win32_dpi.h"
+#include "win32_icons.h"
 #include "win32_text.h"
 #include "win32_widget_set.h"
 
@@ -18,7 +19,8 @@ constexpr int kFirstControlId = 100;
 
 }  // namespace
 
-Win32Window::Win32Window(WindowEvents& events, Win32WidgetSet& widgetSet) : events_(events), widgetSet_(widgetSet) {}
+Win32Window::Win32Window(WindowEvents& events, Win32WidgetSet& widgetSet)
+    : events_(events), widgetSet_(widgetSet), icons_(std::make_unique<WindowIcons>()) {}
 
 Win32Window::~Win32Window() {
   destroyHandle();
@@ -38,17 +40,19 @@ UINT Win32Window::dpi() const {
 }
 
 HFONT Win32Window::font() {
-  const UINT current = dpi();
-  if (font_ == nullptr || fontDpi_ != current) {
-    // A control keeps the handle WM_SETFONT gave it, not a copy: the old
-    // font goes only once no control holds it any more.
-    HFONT previous = font_;
-    font_ = CreateMessageFont(current);
-    fontDpi_ = current;
-    for (Win32Control* control : controls_) control->takeFont(font_);
-    if (previous != nullptr) DeleteObject(previous);
-  }
+  if (font_ == nullptr || fontDpi_ != dpi()) remakeFont();
   return font_;
+}
+
+void Win32Window::remakeFont() {
+  const UINT current = dpi();
+  // A control keeps the handle WM_SETFONT gave it, not a copy: the old
+  // font goes only once no control holds it any more.
+  HFONT previous = font_;
+  font_ = CreateMessageFont(current);
+  fontDpi_ = current;
+  for (Win32Control* control : controls_) control->takeFont(font_);
+  if (previous != nullptr) DeleteObject(previous);
 }
 
 Rect Win32Window::clientArea() const {
@@ -109,9 +113,9 @@ void Win32Window::createHandle() {
   makeWindow(kExStyle, className_.c_str(), caption_.c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
              CW_USEDEFAULT, widgetSet_.applicationWindow());
   dpi_ = DpiOfWindow(handle());
-  // The main window shows the application's icon in its title bar.
-  SendMessageW(handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(widgetSet_.bigIcon()));
-  SendMessageW(handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(widgetSet_.smallIcon()));
+  // The main window shows the application's icon in its title bar, at
+  // its own DPI.
+  icons_->give(handle(), kMainIcon, dpi_);
   placeFrame();
   int id = kFirstControlId;
   for (Win32Control* control : controls_) control->createHandle(handle(), id++);
@@ -264,6 +268,13 @@ LRESULT Win32Window::onSetFocus() {
 }
 
 LRESULT Win32Window::onSettingChange(WPARAM wParam, LPARAM lParam) {
+  // The user's text size (the message font) changed: the controls take the
+  // new font and fit themselves to it, as after a DPI change; the frame and
+  // the other sizes of the stored layout stay.
+  if (wParam == SPI_SETNONCLIENTMETRICS && handle() != nullptr) {
+    remakeFont();
+    applyFont();
+  }
   // Whatever the setting: the program's action runs between two handlers.
   widgetSet_.settingsChanged();
   return DefWindowProcW(handle(), WM_SETTINGCHANGE, wParam, lParam);
@@ -280,6 +291,7 @@ LRESULT Win32Window::onDpiChanged(WPARAM wParam, LPARAM lParam) {
                suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
   font();
   applyFont();
+  icons_->give(handle(), kMainIcon, dpi_);
   return 0;
 }
 

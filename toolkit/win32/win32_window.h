@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 namespace toolkit::win32 {
 
 class Win32Control;
+class WindowIcons;
 class Win32WidgetSet;
 
 class Win32Window : public NativeWindow, public BaseWindow<Win32Window> {
@@ -43,8 +45,8 @@ class Win32Window : public NativeWindow, public BaseWindow<Win32Window> {
   // The DPI the window was created at, or the one WM_DPICHANGED last gave.
   UINT dpi() const;
   // The message font at the window's DPI, made when first needed and made
-  // anew when the DPI changed; every control gets the new one before the
-  // old one goes.
+  // anew when the DPI or the system's message font changed; every control
+  // gets the new one before the old one goes.
   HFONT font();
 
   void addControl(Win32Control& control);
@@ -89,6 +91,7 @@ class Win32Window : public NativeWindow, public BaseWindow<Win32Window> {
   void showKeyboardCues();
   void focusAs(HWND control, FocusEntry entry);
   void applyFont();
+  void remakeFont();
 
   WindowEvents& events_;
   Win32WidgetSet& widgetSet_;
@@ -102,6 +105,8 @@ class Win32Window : public NativeWindow, public BaseWindow<Win32Window> {
   std::vector<Win32Control*> tabStops_;
   HWND lastFocus_ = nullptr;
   std::optional<FocusEntry> nextFocusEntry_;
+  // Its own, at its DPI; they go after the window.
+  std::unique_ptr<WindowIcons> icons_;
 };
 
 }  // namespace toolkit::win32

@@ -16,7 +16,6 @@
 
 #include "toolkit/widget_set.h"
 #include "toolkit/win32/win32_dialogs.h"
-#include "toolkit/win32/win32_functions.h"
 #include "win32/win32_test_windows.h"
 
 namespace {
@@ -186,12 +185,8 @@ class DialogCloser {
   ULONGLONG closedAt_ = 0;
 };
 
-// The system's task dialog, looked up as the program looks it up.
-toolkit::win32::TaskDialogFunction systemTaskDialog() {
-  static const auto found =
-      toolkit::win32::LoadFunction<toolkit::win32::TaskDialogFunction>(L"comctl32.dll", "TaskDialogIndirect");
-  return found;
-}
+// The system's task dialog, imported as the program imports it.
+toolkit::win32::TaskDialogFunction systemTaskDialog() { return TaskDialogIndirect; }
 
 int taskDialogAnswer = 0;
 
@@ -254,7 +249,6 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
 class TaskDialogClosing : public ::testing::TestWithParam<ClosingCase> {};
 
 TEST_P(TaskDialogClosing, EndsWithItsButtonAndPostsItselfNoClose) {
-  ASSERT_NE(systemTaskDialog(), nullptr) << "no TaskDialogIndirect: the common controls of version 6 are missing";
   const TaskDialogReplaced recording(recordingTaskDialog);
   const OwnerWindow owner;
   taskDialogAnswer = 0;

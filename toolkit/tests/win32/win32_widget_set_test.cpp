@@ -8,8 +8,10 @@
 // window; a control outlives its window destroyed by the system. And with
 // the core: a window moved to another DPI looks as one started there, a
 // settings-change broadcast reaches the program once, the first key that
-// moves the focus shows focus rectangles and access keys, and the text
-// cursor is left to the system where it has a caret time-out of its own.
+// moves the focus shows focus rectangles and access keys, the text cursor
+// is left to the system where it has a caret time-out of its own, a larger
+// text size is taken while the program runs, a dialog before the main
+// window has a taskbar button, and the windows' icons follow their DPI.
 
 #include <gtest/gtest.h>
 
@@ -24,13 +26,17 @@
 #include <vector>
 
 #include "core/ui_driver.h"
+#include "support/dialog_answer.h"
 #include "support/test_application.h"
+#include "toolkit/dialogs.h"
 #include "toolkit/toolkit_errors.h"
 #include "toolkit/widget_set.h"
 #include "toolkit/win32/win32_base_window.h"
 #include "toolkit/win32/win32_cursor_blink.h"
 #include "toolkit/win32/win32_dpi.h"
+#include "toolkit/win32/win32_icons.h"
 #include "toolkit/win32/win32_widget_set.h"
+#include "win32_test_windows.h"
 
 namespace {
 
@@ -285,6 +291,260 @@ TEST(Win32SettingsChange, ABroadcastReachesTheProgramOnce) {
     ui::settle();
     EXPECT_EQ(app.settingsChanges, broadcasts);
   }
+}
+
+// The system's message font one and a half times as high while this
+// lives, saved as the user's setting and broadcast as the system does when
+// the user changes the text size; the old setting comes back afterwards
+// (or on restore()), whatever the test found.
+class LargerMessageFont {
+ public:
+  LargerMessageFont() {
+    saved_.cbSize = sizeof(saved_);
+    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(saved_), &saved_, 0) == FALSE) return;
+    NONCLIENTMETRICSW larger = saved_;
+    larger.lfMessageFont.lfHeight = larger.lfMessageFont.lfHeight * 3 / 2;
+    changed_ = put(larger);
+  }
+  ~LargerMessageFont() { restore(); }
+  LargerMessageFont(const LargerMessageFont&) = delete;
+  LargerMessageFont& operator=(const LargerMessageFont&) = delete;
+
+  bool changed() const { return changed_; }
+  void restore() {
+    if (changed_) put(saved_);
+    changed_ = false;
+  }
+
+ private:
+  static bool put(NONCLIENTMETRICSW metrics) {
+    return SystemParametersInfoW(SPI_SETNONCLIENTMETRICS, sizeof(metrics), &metrics,
+                                 SPIF_UPDATEINIFILE | SPIF_SENDCHANGE) != FALSE;
+  }
+
+  NONCLIENTMETRICSW saved_{};
+  bool changed_ = false;
+};
+
+// The stored bounds of every control, at 96 DPI.
+std::vector<toolkit::Rect> storedBounds(const testing_support::TTestForm& form) {
+  std::vector<toolkit::Rect> bounds;
+  for (const auto& control : form.controls()) bounds.push_back(toolkit::TestSeam::boundsRect(*control));
+  return bounds;
+}
+
+TEST(Win32TextSize, ALargerMessageFontIsTakenAsADpiChangeIsAndTheOtherStoredSizesStay) {
+  testing_support::TestApplication app;
+  testing_support::TTestForm* form = app.createTestForm();
+  ui::showAndActivate(*form);
+  form->lbResult->SetCaption("1502.25");
+  ui::settle();
+  const Looks before = looksOf(*form);
+  const std::vector<toolkit::Rect> storedBefore = storedBounds(*form);
+  const int changesBefore = app.settingsChanges;
+  {
+    LargerMessageFont larger;
+    ASSERT_TRUE(larger.changed()) << "SPI_SETNONCLIENTMETRICS failed: " << GetLastError();
+    ui::settle();
+    // A window made now, with the larger font from the start: the window
+    // that was open looks as it does.
+    testing_support::TTestForm* model = app.createTestForm();
+    ui::showAndActivate(*model);
+    model->lbResult->SetCaption("1502.25");
+    ui::settle();
+    const Looks after = looksOf(*form);
+    ASSERT_NE(after, before) << "the larger font changed nothing";
+    EXPECT_EQ(after, looksOf(*model));
+    // The broadcast is a settings change like any other for the program.
+    EXPECT_GT(app.settingsChanges, changesBefore);
+
+    // The edit's height and the label's size grew with the font; its other
+    // sizes, and every other control's, are those of the stored layout.
+    const std::vector<toolkit::Rect> storedAfter = storedBounds(*form);
+    ASSERT_EQ(storedAfter.size(), storedBefore.size());
+    for (std::size_t i = 0; i < storedAfter.size(); ++i) {
+      SCOPED_TRACE(form->controls()[i]->Name());
+      const toolkit::Rect& was = storedBefore[i];
+      const toolkit::Rect& is = storedAfter[i];
+      EXPECT_EQ(is.left, was.left);
+      EXPECT_EQ(is.top, was.top);
+      const toolkit::TControl* control = form->controls()[i].get();
+      if (control == form->lbResult) {
+        EXPECT_GT(is.width, was.width);
+        EXPECT_GT(is.height, was.height);
+      } else if (control == form->edText) {
+        EXPECT_EQ(is.width, was.width);
+        EXPECT_GT(is.height, was.height);
+      } else {
+        EXPECT_EQ(is.width, was.width);
+        EXPECT_EQ(is.height, was.height);
+      }
+    }
+    larger.restore();
+    ui::settle();
+  }
+  // The user's size again: as it was.
+  EXPECT_EQ(looksOf(*form), before);
+  EXPECT_EQ(storedBounds(*form), storedBefore);
+}
+
+TEST(Win32StartupDialog, StandsOnTheApplicationWindowShownWithItsTaskbarButton) {
+  testing_support::TestApplication app;
+  const auto& widgets = static_cast<const toolkit::win32::Win32WidgetSet&>(toolkit::TestSeam::widgetSet(*app));
+  HWND application = widgets.applicationWindow();
+  ASSERT_NE(application, nullptr);
+  ASSERT_FALSE(IsWindowVisible(application)) << "shown before anything asked for it";
+  // What makes a taskbar button, read while the dialog is open.
+  struct Seen {
+    HWND owner = nullptr;
+    bool ownerVisible = false;
+    HWND ownersOwner = HWND(1);
+    LONG_PTR ownersExStyle = 0;
+  } seen;
+  ui::DialogAnswerer answerer({testing_support::Answer::ClickOk}, [&seen] {
+    HWND dialog = win32_test::openDialog();
+    seen.owner = GetWindow(dialog, GW_OWNER);
+    seen.ownerVisible = IsWindowVisible(seen.owner) != FALSE;
+    seen.ownersOwner = GetWindow(seen.owner, GW_OWNER);
+    seen.ownersExStyle = GetWindowLongPtrW(seen.owner, GWL_EXSTYLE);
+  });
+  // From the creation handler: no main window exists yet.
+  testing_support::TTestForm::createFailure = [] { toolkit::ShowMessage("before the main window"); };
+  app.createTestForm();
+  ASSERT_EQ(answerer.seen.size(), std::size_t{1});
+  EXPECT_EQ(seen.owner, application);
+  EXPECT_TRUE(seen.ownerVisible);
+  EXPECT_EQ(seen.ownersOwner, nullptr);
+  EXPECT_EQ(seen.ownersExStyle & WS_EX_TOOLWINDOW, 0);
+}
+
+// The pixel size of an icon's image.
+SIZE iconSize(HICON icon) {
+  ICONINFO info{};
+  if (icon == nullptr || GetIconInfo(icon, &info) == FALSE) return {0, 0};
+  BITMAP bitmap{};
+  GetObjectW(info.hbmColor != nullptr ? info.hbmColor : info.hbmMask, sizeof(bitmap), &bitmap);
+  SIZE size{bitmap.bmWidth, info.hbmColor != nullptr ? bitmap.bmHeight : bitmap.bmHeight / 2};
+  if (info.hbmColor != nullptr) DeleteObject(info.hbmColor);
+  if (info.hbmMask != nullptr) DeleteObject(info.hbmMask);
+  return size;
+}
+
+bool iconExists(HICON icon) {
+  ICONINFO info{};
+  if (GetIconInfo(icon, &info) == FALSE) return false;
+  if (info.hbmColor != nullptr) DeleteObject(info.hbmColor);
+  if (info.hbmMask != nullptr) DeleteObject(info.hbmMask);
+  return true;
+}
+
+struct WindowIconsSeen {
+  HICON big;
+  HICON smallOne;
+};
+
+WindowIconsSeen iconsOf(HWND window) {
+  return {reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, ICON_BIG, 0)),
+          reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, ICON_SMALL, 0))};
+}
+
+// Stand-ins for the system's functions: the sizes the system gives for a
+// DPI (here 10 and 20 pixels per 48 DPI, none the system's own), and the
+// system's LoadIconWithScaleDown, each call recorded.
+struct IconCalls {
+  std::vector<UINT> metricsAt;
+  std::vector<int> loadedAt;
+};
+IconCalls iconCalls;
+
+int WINAPI metricsStandIn(int metric, UINT dpi) {
+  iconCalls.metricsAt.push_back(dpi);
+  const int perStep = metric == SM_CXSMICON ? 10 : 20;
+  return MulDiv(perStep, static_cast<int>(dpi), 48);
+}
+
+HRESULT WINAPI loadStandIn(HINSTANCE instance, PCWSTR name, int cx, int cy, HICON* icon) {
+  iconCalls.loadedAt.push_back(cx);
+  return toolkit::win32::SystemIconFunctions().loadScaledDown(instance, name, cx, cy, icon);
+}
+
+struct IconCase {
+  const char* name;
+  toolkit::win32::IconFunctions functions;
+};
+
+void PrintTo(const IconCase& row, std::ostream* out) { *out << row.name; }
+
+class Win32Icons : public ::testing::TestWithParam<IconCase> {};
+
+// Each window's icons at its DPI, from the first call on and after each
+// change; a replaced pair is gone, and the classes keep theirs.
+TEST_P(Win32Icons, FollowEachWindowsDpiAndAReplacedPairIsDestroyed) {
+  const toolkit::win32::IconFunctions& functions = GetParam().functions;
+  toolkit::win32::OverrideIconFunctions(&functions);
+  struct Restored {
+    ~Restored() { toolkit::win32::OverrideIconFunctions(nullptr); }
+  } restored;
+  DpiOverridden dpi;
+  dpi.startAt(144);
+  iconCalls = {};
+  testing_support::TestApplication app;
+  testing_support::TTestForm* form = app.createTestForm();
+  ui::showAndActivate(*form);
+  const auto& widgets = static_cast<const toolkit::win32::Win32WidgetSet&>(toolkit::TestSeam::widgetSet(*app));
+  const auto expectAt = [&functions](HWND window, UINT at) {
+    const WindowIconsSeen icons = iconsOf(window);
+    const int big = toolkit::win32::IconSize(SM_CXICON, at, functions);
+    const int smallSize = toolkit::win32::IconSize(SM_CXSMICON, at, functions);
+    EXPECT_EQ(iconSize(icons.big).cx, big) << "at " << at;
+    EXPECT_EQ(iconSize(icons.big).cy, big) << "at " << at;
+    EXPECT_EQ(iconSize(icons.smallOne).cx, smallSize) << "at " << at;
+    EXPECT_EQ(iconSize(icons.smallOne).cy, smallSize) << "at " << at;
+    return icons;
+  };
+  if (functions.metricsForDpi != nullptr) {
+    // The stand-in's sizes, asked for each window's DPI (the application
+    // window's, then the main window's), and loaded so.
+    const IconCalls calls = iconCalls;
+    EXPECT_EQ(calls.metricsAt, (std::vector<UINT>{144, 144, 144, 144}));
+    EXPECT_EQ(calls.loadedAt, (std::vector<int>{60, 30, 60, 30}));
+  } else {
+    // The system DPI's sizes scaled to the window's.
+    const int systemDpi = static_cast<int>(toolkit::win32::SystemDpiSources().forSystem());
+    EXPECT_EQ(toolkit::win32::IconSize(SM_CXICON, 144, functions), MulDiv(GetSystemMetrics(SM_CXICON), 144, systemDpi));
+  }
+
+  HWND main = toolkit::win32::HandleOf(form->native());
+  HWND application = widgets.applicationWindow();
+  for (HWND window : {main, application}) {
+    SCOPED_TRACE(window == main ? "main window" : "application window");
+    const WindowIconsSeen at144 = expectAt(window, 144);
+    RECT now{};
+    GetWindowRect(window, &now);
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&now));
+    ui::settle();
+    const WindowIconsSeen at96 = expectAt(window, 96);
+    EXPECT_FALSE(iconExists(at144.big));
+    EXPECT_FALSE(iconExists(at144.smallOne));
+    EXPECT_TRUE(iconExists(at96.big));
+  }
+  // A window without icons of its own shows its class's, which stay.
+  for (HWND window : {main, application}) {
+    EXPECT_TRUE(iconExists(reinterpret_cast<HICON>(GetClassLongPtrW(window, GCLP_HICON))));
+    EXPECT_TRUE(iconExists(reinterpret_cast<HICON>(GetClassLongPtrW(window, GCLP_HICONSM))));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Functions, Win32Icons,
+                         ::testing::Values(IconCase{"StandIns", {loadStandIn, metricsStandIn}},
+                                           IconCase{"Missing", {nullptr, nullptr}}),
+                         [](const ::testing::TestParamInfo<IconCase>& info) { return std::string(info.param.name); });
+
+// Both are found in this Windows (here Wine): comctl32's version 6, which
+// the manifest asks for, and user32.
+TEST(SystemIconFunctions, AreFound) {
+  EXPECT_NE(toolkit::win32::SystemIconFunctions().loadScaledDown, nullptr) << "LoadIconWithScaleDown";
+  EXPECT_NE(toolkit::win32::SystemIconFunctions().metricsForDpi, nullptr) << "GetSystemMetricsForDpi";
 }
 
 constexpr WORD kKeyboardCues = UISF_HIDEFOCUS | UISF_HIDEACCEL;
