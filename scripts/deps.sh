@@ -21,6 +21,7 @@ test_pkgs=(
   g++-mingw-w64-i686-posix wine wine32:i386
   dbus-daemon dbus-bin at-spi2-core python3-pyatspi openbox
   nsis unzip
+  g++-s390x-linux-gnu g++-aarch64-linux-gnu qemu-user
   doxygen
 )
 
