@@ -16,7 +16,9 @@
       Runs the shell lines of the block after "<!-- plain-build -->", as
       they are written, over a copy of the library's folder with the program
       as main.cpp and `c++` standing for the compiler, then runs my_program
-      and compares what it prints with the file.
+      and compares what it prints with the file. With --also <file>, each of
+      the block's lines must be written in that file too (the API
+      reference's main page repeats them).
 Scratch folders are removed at the end, passed or failed.
 """
 
@@ -128,6 +130,11 @@ def check_plain(args):
     blocks = [m.group(3) for m in MARKED_BLOCK.finditer(Path(args.file).read_text()) if m.group(1) == "plain-build"]
     if len(blocks) != 1:
         fail(f"{args.file} has {len(blocks)} plain-build blocks, not one")
+    if args.also:
+        repeated = Path(args.also).read_text()
+        missing = [line for line in blocks[0].splitlines() if line.strip() and line not in repeated]
+        if missing:
+            fail(f"{args.also} lacks these lines of {args.file}'s commands:\n  " + "\n  ".join(missing))
     work = Path(args.work)
     shutil.rmtree(work, ignore_errors=True)
     try:
@@ -166,6 +173,7 @@ def main():
     plain = steps.add_parser("plain")
     for name in ("file", "library", "cxx", "main", "expected", "work"):
         plain.add_argument(f"--{name}", required=True)
+    plain.add_argument("--also")
     args = parser.parse_args()
     {"markdown": check_markdown, "run": check_run, "plain": check_plain}[args.step](args)
 
