@@ -11,6 +11,7 @@ fixture). Everything this test makes is in WORK, removed at the end, passed
 or failed.
 
   consumer_lone_copy.py --source <repository> --full-prefix <install_tree prefix>
+      --install-prefix <the whole repository's CMAKE_INSTALL_PREFIX>
       --work <scratch> --consumer-dir <tests/consumer> --cxx <compiler>
       --generator <generator> --config <build type> --shared ON|OFF
       --libdir <libdir> --includedir <includedir> --cmakedir <dir> --pcdir <dir>
@@ -90,7 +91,7 @@ def expect_output(output, version):
 
 def main():
     parser = argparse.ArgumentParser()
-    for name in ("source", "full-prefix", "work", "consumer-dir", "cxx", "generator", "config", "shared", "libdir",
+    for name in ("source", "full-prefix", "install-prefix", "work", "consumer-dir", "cxx", "generator", "config", "shared", "libdir",
                  "includedir", "cmakedir", "pcdir", "version"):
         parser.add_argument(f"--{name}", required=True)
     args = parser.parse_args()
@@ -112,6 +113,9 @@ def main():
             f"-DCMAKE_CXX_COMPILER={args.cxx}",
             f"-DCMAKE_BUILD_TYPE={args.config}",
             f"-DBUILD_SHARED_LIBS={'ON' if shared else 'OFF'}",
+            # The generated CMake files hold what the configured prefix
+            # needs (for /usr, the way through a /lib -> /usr/lib link).
+            f"-DCMAKE_INSTALL_PREFIX={args.install_prefix}",
             f"-DCMAKE_INSTALL_LIBDIR={args.libdir}",
             f"-DCMAKE_INSTALL_INCLUDEDIR={args.includedir}",
             f"-DFOREXSRS_INSTALL_CMAKEDIR={args.cmakedir}",
