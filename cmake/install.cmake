@@ -9,8 +9,8 @@
 #
 # Components:
 #   Runtime      the program and its desktop files
-#   Library      (the library's)
-#   Development  (the library's)
+#   Library, Development
+#                the library's, whose rules say what each holds
 
 # Directories made by the install are 0755 whatever the umask of the one who
 # builds, as Debian's packages and most systems want them.
