@@ -14,7 +14,10 @@ const toolkit::ProgramInfo& Kmw417Info() {
   static const toolkit::ProgramInfo info{
       "kmw417",
       "A desktop currency converter: as you type an amount, its window shows it in\n"
-      "US dollars at a fixed rate of 0.666, in your regional number format.\n",
+      "US dollars at a fixed rate of 0.666. Both are written with the decimal\n"
+      "symbol of your regional settings and without digit groups: an amount typed\n"
+      "with them (1.000,5 with a German locale) shows \"Cannot convert\", unless\n"
+      "your grouping symbol is also your decimal symbol.\n",
       version,
       "io.github.kmw417.kmw417",
   };

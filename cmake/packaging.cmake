@@ -58,7 +58,7 @@ set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION utils)
 # library names the package that holds it.
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "qt6-qpa-plugins")
 set(CPACK_COMPONENT_RUNTIME_DESCRIPTION
-  "Desktop currency converter\nOne window: as you type an amount, it shows that amount converted to US\ndollars at a fixed rate of 0.666, written in your regional number format.")
+  "Desktop currency converter\nOne window: as you type an amount, it shows that amount converted to US\ndollars at a fixed rate of 0.666, written with the regional decimal symbol\nand no digit groups.")
 
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_NAME libforexsrs${PROJECT_VERSION_MAJOR})
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_SECTION libs)

@@ -22,6 +22,7 @@ test_pkgs=(
   dbus-daemon dbus-bin at-spi2-core python3-pyatspi openbox
   python3
   nsis unzip
+  g++-s390x-linux-gnu g++-aarch64-linux-gnu qemu-user
   doxygen
 )
 

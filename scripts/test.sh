@@ -7,8 +7,9 @@
 # errors (the plain commands with GCC and Debian's hardening flags, a clang
 # Release build); every test again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the program's included; a bounded fuzzing run;
-# and the Windows build of the library and the program, with its tests,
-# end-to-end tests and installer round trip under Wine.
+# the Windows build of the library and the program, with its tests,
+# end-to-end tests and installer round trip under Wine; and the library's
+# tests built for s390x and aarch64 and run under qemu-user.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -63,6 +64,9 @@ if [ -f scripts/windows-tests.sh ]; then
   step "Windows build of the library and the program, tested under Wine"
   scripts/windows-tests.sh
 fi
+
+step "The library's tests for s390x and aarch64, cross-compiled and run under qemu-user"
+scripts/cross-tests.sh
 
 if [ -f scripts/lint.sh ]; then
   step "Format and static analysis of the project's sources"

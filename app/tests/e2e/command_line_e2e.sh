@@ -60,7 +60,14 @@ run_case() {
 version_re=${version//./\\.}
 # One line, no line break inside.
 line='[^'$'\n'']*'
-help_re="Usage: kmw417 \[QT-OPTION\]\.\.\."$'\n'"(.*"$'\n'")?  --help .*"$'\n'"  --version .*"
+# The summary says how amounts are typed and written: the regional decimal
+# symbol, no digit groups.
+summary="A desktop currency converter: as you type an amount, its window shows it in
+US dollars at a fixed rate of 0\\.666\\. Both are written with the decimal
+symbol of your regional settings and without digit groups: an amount typed
+with them \\(1\\.000,5 with a German locale\\) shows \"Cannot convert\", unless
+your grouping symbol is also your decimal symbol\\."
+help_re="Usage: kmw417 \[QT-OPTION\]\.\.\."$'\n'"$summary"$'\n'"(.*"$'\n'")?  --help .*"$'\n'"  --version .*"
 for option in platform platformpluginpath platformtheme plugin qwindowgeometry qwindowicon qwindowtitle \
   reverse session style stylesheet widgetcount display geometry; do
   help_re+=$'\n'"(.*"$'\n'")?  -$option( [A-Z]$line|  $line)"

@@ -114,20 +114,34 @@ FOREXSRS_EXPORT Extended StrToFloat(std::string_view text);
 
 /// The double nearest to `value` (ties to even); a value beyond the double
 /// range gives an infinity, one below it a subnormal or a zero.
+///
+/// The value is rounded once, from its 64-bit significand to the double's
+/// 53 bits, in integer arithmetic, so the result is the same on every
+/// compiler and processor; sCalcUSD narrows the amount it reads this way.
+/// Zeros and infinities keep their sign; a NaN stays a quiet NaN of the same
+/// sign with the top bits of its payload, and an encoding that is no valid
+/// 80-bit operand (an exponent above zero without the leading bit) gives
+/// the negative quiet NaN, as the x87 does. Example: the 80-bit value of
+/// "1e400" is finite, its double +infinity. Never raises.
 FOREXSRS_EXPORT double ExtendedToDouble(const Extended& value) noexcept;
 
 /// Writes `value` in general format with 15 significant digits, with the
-/// decimal separator of DefaultFormatSettings or of `settings`, and never
-/// raises. The magnitude is rounded to 17 significant digits (ties to even)
-/// and then to 15 (a 16th digit of 5 or more rounds up); trailing zeros are
-/// dropped. Fixed form for decimal exponents -5 to 14 ("150.15015015015",
-/// "0.000015015015015015", "1000"), else scientific ("1.5015015015015E-6",
-/// "1E15", "1.79769313486232E308"). "-" leads a negative value; there is no
-/// grouping and no "+" but in "+Inf". Both zeros give "0", the infinities
+/// decimal separator of DefaultFormatSettings, and never raises. The magnitude is rounded to 17 significant digits
+/// (ties to even) and then to 15 (a 16th digit of 5 or more rounds up); trailing zeros are dropped. Fixed form for
+/// decimal exponents -5 to 14 ("150.15015015015", "0.000015015015015015", "1000"), else scientific
+/// ("1.5015015015015E-6", "1E15", "1.79769313486232E308"). "-" leads a negative value; there is no grouping and no "+"
+/// but in "+Inf". Both zeros give "0", the infinities
 /// "+Inf" and "-Inf", every NaN "Nan".
 FOREXSRS_EXPORT std::string FloatToStr(double value);
 /// Writes `value` as FloatToStr(double) does, with the decimal separator of
 /// `settings` in place of DefaultFormatSettings'.
+///
+/// Only `settings.DecimalSeparator` counts, whatever byte it is: no digit
+/// groups are written, so the grouping symbol is never used. The
+/// process-wide settings are neither read nor written, so a program can
+/// write in a format other than the user's, e.g. for a file:
+/// FloatToStr(1000.5, TFormatSettings{',', '.'}) gives "1000,5". Never
+/// raises.
 FOREXSRS_EXPORT std::string FloatToStr(double value, const TFormatSettings& settings);
 
 /// Writes `value` as plain decimal digits, with "-" when negative: no
@@ -163,10 +177,18 @@ class FOREXSRS_EXPORT RegionalSettingsSource {
 /// LC_NUMERIC, else LANG names (the first one set and not empty; "C" when
 /// none is or when the named locale is not installed), opened when the
 /// separators are first loaded; on Windows the user's regional settings.
+///
+/// One object for the whole process, made on the first call and kept until
+/// the process ends; LoadSeparators() and ReloadSeparators() read it. Each
+/// loading chooses the locale again (selectUserLocale), from the environment
+/// as it is then on POSIX systems, and the reloads keep that choice. On
+/// POSIX systems the process's global C locale is neither read nor changed.
+/// Pass it to LoadSeparators(source, settings) to fill settings of one's
+/// own. Never raises.
 FOREXSRS_EXPORT RegionalSettingsSource& SystemRegionalSettings();
 
-/// Start-up loading, into `settings` or DefaultFormatSettings from
-/// SystemRegionalSettings(): for each separator the first UTF-16 code unit of
+/// Start-up loading from `source` into `settings`, after
+/// source.selectUserLocale(): for each separator the first UTF-16 code unit of
 /// the setting when it is ASCII (an empty setting gives code 0); else, for a
 /// setting of one character, its ASCII stand-in (the no-break, en, em, thin
 /// and narrow no-break spaces a space; U+00B7 "."; U+02D9, U+066C and U+2396
@@ -174,6 +196,13 @@ FOREXSRS_EXPORT RegionalSettingsSource& SystemRegionalSettings();
 FOREXSRS_EXPORT void LoadSeparators(RegionalSettingsSource& source, TFormatSettings& settings);
 /// The start-up loading from SystemRegionalSettings() into
 /// DefaultFormatSettings.
+///
+/// LoadSeparators(SystemRegionalSettings(), DefaultFormatSettings): call it
+/// once at start-up, before any amount is read or written; until then the
+/// separators are "." and ",". On POSIX systems it opens the locale that the
+/// environment names at that moment, which later reloads keep. After it,
+/// both separators are ASCII (code 0 for an empty setting, as the grouping
+/// symbol of the "C" locale is). Never raises.
 FOREXSRS_EXPORT void LoadSeparators();
 
 /// Reloading after a settings change, from the same locale: for each
@@ -183,6 +212,14 @@ FOREXSRS_EXPORT void LoadSeparators();
 /// setting cannot be read. Never raises.
 FOREXSRS_EXPORT void ReloadSeparators(RegionalSettingsSource& source, TFormatSettings& settings);
 /// The reloading from SystemRegionalSettings() into DefaultFormatSettings.
+///
+/// ReloadSeparators(SystemRegionalSettings(), DefaultFormatSettings): call it
+/// whenever the system announces a change of its settings (on Windows the
+/// message WM_SETTINGCHANGE, whatever setting it names); kmw417 does so for
+/// each one. It asks the locale chosen by the last LoadSeparators() again;
+/// on POSIX systems a change of the environment since then is not seen.
+/// After it, either separator may be any byte, one above 127 included.
+/// Never raises.
 FOREXSRS_EXPORT void ReloadSeparators();
 
 }  // namespace forexsrs

@@ -7,8 +7,11 @@
 
 #ifndef _WIN32
 
+#include <iconv.h>
 #include <sys/wait.h>
 
+#include <array>
+#include <bit>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +19,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -34,6 +38,28 @@ namespace forexsrs {
 namespace {
 
 // ---- decoding a locale's bytes ----------------------------------------
+
+// glibc converts UTF-8, UTF-16, UTF-32, Latin-1 and ASCII itself; every
+// other codeset is a gconv module loaded at run time. Debian's cross
+// sysroots, in which qemu-user runs these tests for other architectures,
+// carry no gconv modules (the target's libc6 package holds them), so there
+// the cases of these codesets cannot run.
+constexpr std::array<std::string_view, 3> kModuleCodesets = {"KOI8-R", "CP1252", "ISO-8859-15"};
+
+// Empty when this system's iconv converts from `codeset`, else why not.
+std::string MissingConverter(std::string_view codeset) {
+  bool isModule = false;
+  for (std::string_view module : kModuleCodesets) isModule = isModule || module == codeset;
+  if (!isModule) return {};
+  const std::string name(codeset);
+  iconv_t converter = iconv_open("UTF-32LE", name.c_str());
+  if (converter != reinterpret_cast<iconv_t>(-1)) {
+    iconv_close(converter);
+    return {};
+  }
+  return "this system's iconv has no converter from " + name +
+         ": its gconv modules are missing (as in a cross sysroot under qemu-user; the target's libc6 holds them)";
+}
 
 struct DecodeCase {
   const char* name;
@@ -79,6 +105,7 @@ void PrintTo(const DecodeCase& c, std::ostream* out) { *out << c.name; }
 class DecodeTest : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(DecodeTest, GivesCodePointsOrNothing) {
+  if (const std::string missing = MissingConverter(GetParam().codeset); !missing.empty()) GTEST_SKIP() << missing;
   EXPECT_EQ(detail::decodeLocaleText(GetParam().bytes, GetParam().codeset), GetParam().expected);
 }
 
@@ -173,8 +200,11 @@ class PosixLocaleTest : public ::testing::Test {
       GTEST_SKIP() << "no locale definition " << definition << " (Debian package locales)";
     }
     const std::filesystem::path output = directory_ / name;
-    const std::string command = "localedef -i " + definition + " -f " + charmap + " '" + output.string() + "' >'" +
-                                (directory_ / (name + ".log")).string() + "' 2>&1";
+    // In the byte order of the machine the tests were compiled for, which
+    // is not the host's when they run under qemu-user (s390x is big-endian).
+    const char* const byteOrder = std::endian::native == std::endian::big ? " --big-endian" : " --little-endian";
+    const std::string command = "localedef" + std::string(byteOrder) + " -i " + definition + " -f " + charmap + " '" +
+                                output.string() + "' >'" + (directory_ / (name + ".log")).string() + "' 2>&1";
     const int status = std::system(command.c_str());
     // Exit status 1 only reports warnings; the locale is written.
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) <= 1) << command << " failed";
@@ -226,6 +256,10 @@ class RealLocaleTest : public PosixLocaleTest, public ::testing::WithParamInterf
 
 TEST_P(RealLocaleTest, GivesTheLocaleSeparators) {
   const LocaleCase& c = GetParam();
+  const std::string_view name = c.name;
+  if (const std::string::size_type dot = name.find('.'); dot != std::string_view::npos) {
+    if (const std::string missing = MissingConverter(name.substr(dot + 1)); !missing.empty()) GTEST_SKIP() << missing;
+  }
   if (c.needsBuild) build(c.name);
   if (IsSkipped() || HasFatalFailure()) return;
   EnvironmentGuard::set("LC_ALL", c.name);
