@@ -2,16 +2,16 @@
 # SPDX-License-Identifier: MIT
 """The documentation's examples, checked so that they cannot go stale.
 
-  check_examples.py markdown --file <file.md> --examples <folder> [--update]
+  docs_examples.py markdown --file <file.md> --examples <folder> [--update]
       Each block after "<!-- example: <name>.cpp -->" is that program of
       the folder without its licence line, each after
       "<!-- output: <name>.out -->" that output file; every program of the
       folder is shown. --update writes the files into the blocks instead.
-  check_examples.py run --program <program> --expected <file.out> [--locale <name>]
+  docs_examples.py run --program <program> --expected <file.out> [--locale <name>]
       Runs the program with LC_ALL=C, or in the locale <name> (such as
       de_DE.UTF-8), built with localedef into a scratch folder, and compares
       what it prints with the file.
-  check_examples.py plain --file <file.md> --library <forexsrs folder> --cxx <compiler>
+  docs_examples.py plain --file <file.md> --library <forexsrs folder> --cxx <compiler>
       --main <program.cpp> --expected <file.out> --work <scratch folder>
       Runs the shell lines of the block after "<!-- plain-build -->", as
       they are written, over a copy of the library's folder with the program
