@@ -2,6 +2,7 @@
 // Writing a double in the general format with 15 significant digits.
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -156,9 +157,24 @@ char* writeFloatText(double value, char separator, char* out) noexcept {
 
 }  // namespace detail
 
+static_assert(detail::kFloatTextRoom >= kFloatTextMaxLength + 16, "the writing's whole-word stores need the room");
+
+std::size_t FloatToText(double value, char* buffer, std::size_t size, const TFormatSettings& settings) noexcept {
+  // A room as large as the writing's own is written in place; a smaller one
+  // gets a copy, so that nothing lands past its end.
+  if (size >= detail::kFloatTextRoom) {
+    return static_cast<std::size_t>(detail::writeFloatText(value, settings.DecimalSeparator, buffer) - buffer);
+  }
+  char text[detail::kFloatTextRoom];
+  const auto length = static_cast<std::size_t>(detail::writeFloatText(value, settings.DecimalSeparator, text) - text);
+  if (length > size) return 0;
+  std::memcpy(buffer, text, length);
+  return length;
+}
+
 std::string FloatToStr(double value, const TFormatSettings& settings) {
   char text[detail::kFloatTextRoom];
-  return std::string(text, detail::writeFloatText(value, settings.DecimalSeparator, text));
+  return std::string(text, FloatToText(value, text, sizeof text, settings));
 }
 
 std::string FloatToStr(double value) { return FloatToStr(value, DefaultFormatSettings); }

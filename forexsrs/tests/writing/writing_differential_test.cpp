@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "forexsrs/numtext.h"
@@ -46,14 +47,18 @@ struct PathChecker {
   void check(double value, bool withExactPath) {
     if (!std::isfinite(value)) return;
     ++values;
+    const std::string written = FloatToStr(value, kDot);
+    // The writing into a room of the longest text's size gives the same.
+    char room[kFloatTextMaxLength];
+    ASSERT_EQ(std::string_view(room, FloatToText(value, room, sizeof room, kDot)), written) << std::hexfloat << value;
     if (value == 0) {
-      ASSERT_EQ(FloatToStr(value, kDot), "0");
+      ASSERT_EQ(written, "0");
       return;
     }
     ++nonzero;
     const double magnitude = std::fabs(value);
     const oracle::Rounded17 rounded = oracle::roundTo17(oracle::exactDecimal(magnitude));
-    ASSERT_EQ(FloatToStr(value, kDot), oracle::layOut(rounded, value < 0, '.')) << std::hexfloat << value;
+    ASSERT_EQ(written, oracle::layOut(rounded, value < 0, '.')) << std::hexfloat << value;
     ties += rounded.wasTie ? 1 : 0;
     const Digits17 expected = oracleDigits(rounded);
     const Decomposed d = decompose(magnitude);
