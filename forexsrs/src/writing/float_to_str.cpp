@@ -10,6 +10,7 @@
 
 #include "arithmetic/double_bits.h"
 #include "forexsrs/numtext.h"
+#include "writing/digit_characters.h"
 #include "writing/float_to_str.h"
 #include "writing/seventeen_digits.h"
 
@@ -29,23 +30,6 @@ void store64(char* p, std::uint64_t word) noexcept {
   }
 }
 
-// The eight digits of value < 10^8, leading zeros included, as eight
-// characters in one word: the value split in halves of four digits, each
-// half in pairs, each pair in digits, all lanes of a word at once. Each
-// quotient is a product and a shift that is exact for its lane's range
-// (5243 / 2^19 for below 43,699 over 100, 103 / 2^10 for below 179 over 10),
-// and no lane's product reaches the next lane.
-std::uint64_t eightDigitCharacters(std::uint64_t value) noexcept {
-  const std::uint64_t halves = (value / 10'000) | ((value % 10'000) << 32);
-  const std::uint64_t hundreds = ((halves * 5243) >> 19) & 0x0000007F0000007F;
-  const std::uint64_t pairs = hundreds | ((halves - hundreds * 100) << 16);
-  const std::uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000F;
-  const std::uint64_t digits = tens | ((pairs - tens * 10) << 8);
-  return digits + 0x3030303030303030;
-}
-
-constexpr std::uint64_t kZeroCharacters = 0x3030303030303030;
-
 // The sixteen characters (low:high) with `separator` put in after the first
 // `k` (1 <= k <= 15) and the rest moved one place on, the last dropped;
 // stored as two words at `out`. Masks and shifts, not a loop or a choice.
@@ -58,17 +42,6 @@ void storeWithSeparator(char* out, std::uint64_t low, std::uint64_t high, int k,
   const std::uint64_t mark = std::uint64_t{static_cast<unsigned char>(separator)} << bits;
   store64(out, (low & keepLow) | (movedLow << 8) | (inLow ? mark : 0));
   store64(out + 8, (high & keepHigh) | (movedHigh << 8) | (movedLow >> 56) | (inLow ? 0 : mark));
-}
-
-// The count of the fifteen digits up to the last that is not '0', from the
-// two words of characters "0" and the digits: the bytes that differ from
-// '0', counted from the end by the leading zeros of each word, without a
-// loop over the digits and without reading back what was just stored.
-int significantCount(std::uint64_t first, std::uint64_t second) noexcept {
-  first ^= kZeroCharacters;
-  second ^= kZeroCharacters;
-  // first != 0: its second character is the first digit, never '0'.
-  return second != 0 ? 15 - std::countl_zero(second) / 8 : 7 - std::countl_zero(first) / 8;
 }
 
 }  // namespace
@@ -111,11 +84,10 @@ char* writeFloatText(double value, char separator, char* out) noexcept {
   // offset would wait for the stores. The trailing zeros are dropped by
   // counting them; every text below is stored in whole words, into room the
   // caller's buffer keeps past its end.
-  const std::uint64_t first = eightDigitCharacters(digits / 100'000'000);
-  const std::uint64_t second = eightDigitCharacters(digits % 100'000'000);
-  const int count = significantCount(first, second);
-  const std::uint64_t digitsLow = (first >> 8) | (second << 56);
-  const std::uint64_t digitsHigh = (second >> 8) | (std::uint64_t{'0'} << 56);
+  const detail::DigitCharacters characters = detail::fifteenDigitCharacters(digits);
+  const int count = characters.count;
+  const std::uint64_t digitsLow = characters.low;
+  const std::uint64_t digitsHigh = characters.high;
 
   // Without a branch: the sign is a coin toss for a run of amounts.
   *out = '-';
@@ -173,8 +145,14 @@ std::size_t FloatToText(double value, char* buffer, std::size_t size, const TFor
 }
 
 std::string FloatToStr(double value, const TFormatSettings& settings) {
-  char text[detail::kFloatTextRoom];
-  return std::string(text, FloatToText(value, text, sizeof text, settings));
+  // Written straight into the string, made as large as the writing's room:
+  // one allocation for every text and no copy. A copy from a buffer of our
+  // own would cost more than the text itself: it reads back bytes just
+  // stored, and its length chooses between the string's inner buffer and
+  // the heap, which for quotients of 15 and 16 characters is a coin toss.
+  std::string text(detail::kFloatTextRoom, '\0');
+  text.resize(FloatToText(value, text.data(), text.size(), settings));
+  return text;
 }
 
 std::string FloatToStr(double value) { return FloatToStr(value, DefaultFormatSettings); }
