@@ -360,7 +360,7 @@ bool checkInputs() {
   const double writing = allocationsPerCall(in.randomDoubles.size(), [&] {
     for (double v : in.randomDoubles) benchmark::DoNotOptimize(forexsrs::FloatToStr(v, kSettings).size());
   });
-  std::printf("  %-37s %.3f   (the result string: none while it fits the string's own buffer)\n",
+  std::printf("  %-37s %.3f   (the result string, one for every text)\n",
               "FloatToStr, random doubles", writing);
   forexsrs::DefaultFormatSettings = kSettings;
   forexsrs::InitForEx(kRate);
