@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Writing a double in the general format with 15 significant digits.
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -43,6 +44,24 @@ void storeWithSeparator(char* out, std::uint64_t low, std::uint64_t high, int k,
   store64(out, (low & keepLow) | (movedLow << 8) | (inLow ? mark : 0));
   store64(out + 8, (high & keepHigh) | (movedHigh << 8) | (movedLow >> 56) | (inLow ? 0 : mark));
 }
+
+// The digits of every exponent's magnitude a double's text can have, 0 to
+// 324, without leading zeros, the first in the lowest byte, and their count
+// in the top byte: one load instead of three divisions and the choice of a
+// width.
+constexpr int kMaxExponentMagnitude = 324;
+
+constexpr std::array<std::uint32_t, kMaxExponentMagnitude + 1> exponentDigits() noexcept {
+  std::array<std::uint32_t, kMaxExponentMagnitude + 1> table{};
+  for (std::uint32_t m = 0; m <= kMaxExponentMagnitude; ++m) {
+    const std::uint32_t width = m >= 100 ? 3 : m >= 10 ? 2 : 1;
+    const std::uint32_t threeDigits = (m / 100) | ((m / 10 % 10) << 8) | ((m % 10) << 16) | 0x303030;
+    table[m] = (threeDigits >> (8 * (3 - width))) | (width << 24);
+  }
+  return table;
+}
+
+constexpr auto kExponentDigits = exponentDigits();
 
 }  // namespace
 
@@ -101,12 +120,9 @@ char* writeFloatText(double value, char separator, char* out) noexcept {
     out[0] = 'E';
     out[1] = '-';
     out += exponent < 0 ? 2 : 1;
-    const auto magnitude = static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent);
-    const int width = magnitude >= 100 ? 3 : magnitude >= 10 ? 2 : 1;
-    const std::uint64_t threeDigits =
-        (magnitude / 100) | ((magnitude / 10 % 10) << 8) | ((magnitude % 10) << 16) | 0x303030;
-    store64(out, threeDigits >> (8 * (3 - width)));
-    return out + width;
+    const std::uint32_t digits = kExponentDigits[static_cast<std::size_t>(exponent < 0 ? -exponent : exponent)];
+    store64(out, digits & 0xFFFFFF);
+    return out + (digits >> 24);
   }
   if (exponent >= 0) {
     // The digits after `count` are zeros already.
