@@ -14,6 +14,7 @@
 #include "arithmetic/extended_quotient.h"
 #include "forexsrs/errors.h"
 #include "forexsrs/numtext.h"
+#include "writing/float_to_str.h"
 
 namespace forexsrs {
 namespace {
@@ -84,7 +85,13 @@ std::size_t CalcUSDToText(std::string_view sTmp, char* buffer, std::size_t size)
   // range; infinities and NaN that the text names pass on to the division.
   if (amount.isFinite() && std::isinf(rTmp)) return put(kCannotConvert);
 
-  return FloatToText(detail::extendedQuotient(rTmp, rateDivisor), buffer, size, DefaultFormatSettings);
+  const double quotient = detail::extendedQuotient(rTmp, rateDivisor);
+  // A room as large as the writing's own takes the text without a call.
+  if (size >= detail::kFloatTextRoom) {
+    return static_cast<std::size_t>(detail::writeFloatText(quotient, DefaultFormatSettings.DecimalSeparator, buffer) -
+                                    buffer);
+  }
+  return FloatToText(quotient, buffer, size, DefaultFormatSettings);
 }
 
 std::string sCalcUSD(std::string_view sTmp) {
