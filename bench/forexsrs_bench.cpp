@@ -360,8 +360,7 @@ bool checkInputs() {
   const double writing = allocationsPerCall(in.randomDoubles.size(), [&] {
     for (double v : in.randomDoubles) benchmark::DoNotOptimize(forexsrs::FloatToStr(v, kSettings).size());
   });
-  std::printf("  %-37s %.3f   (the result string, one for every text)\n",
-              "FloatToStr, random doubles", writing);
+  std::printf("  %-37s %.3f   (the result string, one for every text)\n", "FloatToStr, random doubles", writing);
   forexsrs::DefaultFormatSettings = kSettings;
   forexsrs::InitForEx(kRate);
   const double conversion = allocationsPerCall(in.everydayTexts.size(), [&] {
@@ -458,13 +457,13 @@ int main(int argc, char** argv) {
       {"writing quotients by 0.666", "write/quotients/FloatToStr", "write/quotients/to_chars", writing, 0.5},
       {"writing quotients by 0.666", "write/quotients/FloatToStr", "write/quotients/to_chars+string", writing, 0,
        false},
-      {"writing quotients into a room", "write/quotients/FloatToText", "write/quotients/to_chars", writing, 0, false},
+      {"writing quotients, no string", "write/quotients/FloatToText", "write/quotients/to_chars", writing, 0, false},
       {"writing random doubles", "write/random/FloatToStr", "write/random/snprintf", writing, 0.5},
       {"writing random doubles", "write/random/FloatToStr", "write/random/to_chars", writing, 0.5},
       {"writing random doubles", "write/random/FloatToStr", "write/random/to_chars+string", writing, 0, false},
-      {"writing random into a room", "write/random/FloatToText", "write/random/to_chars", writing, 0, false},
+      {"writing random, no string", "write/random/FloatToText", "write/random/to_chars", writing, 0, false},
       {"converting everyday amounts", "convert/everyday/sCalcUSD", "", converting, 80.0},
-      {"converting into a room", "convert/everyday/CalcUSDToText", "convert/everyday/sCalcUSD", converting, 0.75},
+      {"converting, no string", "convert/everyday/CalcUSDToText", "convert/everyday/sCalcUSD", converting, 0.75},
       {"converting: its reading", "convert/parts/reading", "", converting, 0, false},
       {"converting: its quotient", "convert/parts/quotient", "", converting, 0, false},
       {"converting: its writing", "convert/parts/writing", "", converting, 0, false},
