@@ -102,8 +102,7 @@ inline constexpr std::size_t kCalcUSDTextMaxLength = 52;
 /// Writes the text of sCalcUSD(sTmp) into the caller's room, the `size`
 /// bytes at `buffer`, without allocating, and returns its length, at least
 /// 1. When the text is longer than `size` it returns 0 and writes nothing
-/// (as strftime does); the conversion has then still been made. No NUL is
-/// added. A room of kCalcUSDTextMaxLength bytes always suffices; the bytes
+/// (as strftime does). No NUL is added. A room of kCalcUSDTextMaxLength bytes always suffices; the bytes
 /// of the room past the text may be changed. `buffer` may be null when
 /// `size` is 0. It raises what sCalcUSD raises, in the same cases, and then
 /// writes nothing.

@@ -99,10 +99,11 @@ class Extended {
 /// ends, and at most 255 characters may remain. What remains is an optional
 /// "+" or "-", then either "Inf" or "Nan" in any case (an infinity of that
 /// sign; for "Nan" the sign is dropped: "-Nan" reads, like "Nan", as the
-/// positive quiet NaN, Extended::quietNaN()), or digits with at most one point and an optional exponent ("E" or
-/// "e", then a sign, digits or both; "5e+" reads as 5). There are no thousands
-/// groups, no blanks inside and no hexadecimal form; "", "-", "1..2" and "1e"
-/// are refused, while ".", "e5" and "-0" read as zeros with their sign. The
+/// positive quiet NaN, Extended::quietNaN()), or digits with at most one
+/// point and an optional exponent ("E" or "e", then a sign, digits or both;
+/// "5e+" reads as 5). There are no thousands groups, no blanks inside and no
+/// hexadecimal form; "", "-", "1..2" and "1e" are refused, while ".", "e5"
+/// and "-0" read as zeros with their sign. The
 /// value is rounded once to the nearest 80-bit value, ties to even, from at
 /// most 28 significant digits (more are rounded half to even first); beyond
 /// the 80-bit range it is an infinity, below it a denormal or a zero.
