@@ -186,8 +186,7 @@ TEST(WritingDifferential, PowersOfTenAndTheirNeighbours) {
 TEST(WritingDigits, CharactersAndCountOfEveryWayMatchTheDecimalText) {
   std::mt19937_64 random(1415);
   std::uniform_int_distribution<std::uint64_t> pick(100'000'000'000'000, 999'999'999'999'999);
-  std::vector<std::uint64_t> values{100'000'000'000'000, 999'999'999'999'999, 100'000'000'000'001,
-                                    123'456'789'012'345};
+  std::vector<std::uint64_t> values{100'000'000'000'000, 999'999'999'999'999, 100'000'000'000'001, 123'456'789'012'345};
   for (int i = 0; i < 200000; ++i) {
     const std::uint64_t v = pick(random);
     // With at least i % 15 trailing zeros.
