@@ -6,8 +6,8 @@
 // is too large for a branch predictor to learn, and ends with a table of the
 // ratios and the targets they are held to.
 //
-// Exit status: 0, or 1 when a result is not exact, the reading allocated or a
-// set is too small; the speed figures are printed and judged in the table,
+// Exit status: 0, or 1 when a result is not exact, the reading or the writing
+// into a caller's room allocated or a set is too small; the speed figures are printed and judged in the table,
 // never in the status.
 
 #include <locale.h>
@@ -168,6 +168,18 @@ void writeToChars(benchmark::State& state, const std::vector<double>* values) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values->size()));
 }
 
+// The same text into a room of the caller's, without a string.
+void writeFloatToText(benchmark::State& state, const std::vector<double>* values) {
+  for (auto _ : state) {
+    for (double v : *values) {
+      char text[forexsrs::kFloatTextMaxLength];
+      benchmark::DoNotOptimize(forexsrs::FloatToText(v, text, sizeof text, kSettings));
+      benchmark::DoNotOptimize(text);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values->size()));
+}
+
 // std::to_chars with its text put into a std::string, as FloatToStr returns
 // it: shows how much of our time is the string itself.
 void writeToCharsString(benchmark::State& state, const std::vector<double>* values) {
@@ -191,6 +203,20 @@ void convertSCalcUSD(benchmark::State& state, const std::vector<std::string>* te
     for (const std::string& text : *texts) {
       std::string result = forexsrs::sCalcUSD(text);
       benchmark::DoNotOptimize(result.data());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts->size()));
+}
+
+// The same conversion into a room of the caller's, without a string.
+void convertCalcUSDToText(benchmark::State& state, const std::vector<std::string>* texts) {
+  forexsrs::DefaultFormatSettings = kSettings;
+  forexsrs::InitForEx(kRate);
+  for (auto _ : state) {
+    for (const std::string& text : *texts) {
+      char result[forexsrs::kCalcUSDTextMaxLength];
+      benchmark::DoNotOptimize(forexsrs::CalcUSDToText(text, result, sizeof result));
+      benchmark::DoNotOptimize(result);
     }
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts->size()));
@@ -334,14 +360,34 @@ bool checkInputs() {
   const double writing = allocationsPerCall(in.randomDoubles.size(), [&] {
     for (double v : in.randomDoubles) benchmark::DoNotOptimize(forexsrs::FloatToStr(v, kSettings).size());
   });
-  std::printf("  %-37s %.3f   (the result string: none while it fits the string's own buffer)\n",
-              "FloatToStr, random doubles", writing);
+  std::printf("  %-37s %.3f   (the result string, one for every text)\n", "FloatToStr, random doubles", writing);
   forexsrs::DefaultFormatSettings = kSettings;
   forexsrs::InitForEx(kRate);
   const double conversion = allocationsPerCall(in.everydayTexts.size(), [&] {
     for (const std::string& text : in.everydayTexts) benchmark::DoNotOptimize(forexsrs::sCalcUSD(text).size());
   });
-  std::printf("  %-37s %.3f   (the result string)\n\n", "sCalcUSD, everyday amounts", conversion);
+  std::printf("  %-37s %.3f   (the result string)\n", "sCalcUSD, everyday amounts", conversion);
+  // The functions that write into the caller's room allocate nothing.
+  const double intoRoom[] = {
+      allocationsPerCall(in.randomDoubles.size(),
+                         [&] {
+                           for (double v : in.randomDoubles) {
+                             char text[forexsrs::kFloatTextMaxLength];
+                             benchmark::DoNotOptimize(forexsrs::FloatToText(v, text, sizeof text, kSettings));
+                           }
+                         }),
+      allocationsPerCall(in.everydayTexts.size(), [&] {
+        for (const std::string& text : in.everydayTexts) {
+          char result[forexsrs::kCalcUSDTextMaxLength];
+          benchmark::DoNotOptimize(forexsrs::CalcUSDToText(text, result, sizeof result));
+        }
+      })};
+  const char* const intoRoomNames[] = {"FloatToText, random doubles", "CalcUSDToText, everyday amounts"};
+  for (int i = 0; i < 2; ++i) {
+    std::printf("  %-37s %.3f   target 0   %s\n", intoRoomNames[i], intoRoom[i], intoRoom[i] == 0 ? "met" : "NOT met");
+    sound = sound && intoRoom[i] == 0;
+  }
+  std::printf("\n");
   return sound;
 }
 
@@ -364,11 +410,13 @@ int main(int argc, char** argv) {
   for (const auto& s : writingSets) {
     const std::string prefix = std::string("write/") + s.set + "/";
     benchmark::RegisterBenchmark((prefix + "FloatToStr").c_str(), writeFloatToStr, s.values);
+    benchmark::RegisterBenchmark((prefix + "FloatToText").c_str(), writeFloatToText, s.values);
     benchmark::RegisterBenchmark((prefix + "snprintf").c_str(), writeSnprintf, s.values);
     benchmark::RegisterBenchmark((prefix + "to_chars").c_str(), writeToChars, s.values);
     benchmark::RegisterBenchmark((prefix + "to_chars+string").c_str(), writeToCharsString, s.values);
   }
   benchmark::RegisterBenchmark("convert/everyday/sCalcUSD", convertSCalcUSD, &in.everydayTexts);
+  benchmark::RegisterBenchmark("convert/everyday/CalcUSDToText", convertCalcUSDToText, &in.everydayTexts);
   benchmark::RegisterBenchmark("convert/parts/reading", partReading, &in.everydayTexts);
   benchmark::RegisterBenchmark("convert/parts/quotient", partQuotient, &in.everydayAmounts);
   benchmark::RegisterBenchmark("convert/parts/writing", partWriting, &in.everydayQuotients);
@@ -409,10 +457,13 @@ int main(int argc, char** argv) {
       {"writing quotients by 0.666", "write/quotients/FloatToStr", "write/quotients/to_chars", writing, 0.5},
       {"writing quotients by 0.666", "write/quotients/FloatToStr", "write/quotients/to_chars+string", writing, 0,
        false},
+      {"writing quotients, no string", "write/quotients/FloatToText", "write/quotients/to_chars", writing, 0, false},
       {"writing random doubles", "write/random/FloatToStr", "write/random/snprintf", writing, 0.5},
       {"writing random doubles", "write/random/FloatToStr", "write/random/to_chars", writing, 0.5},
       {"writing random doubles", "write/random/FloatToStr", "write/random/to_chars+string", writing, 0, false},
+      {"writing random, no string", "write/random/FloatToText", "write/random/to_chars", writing, 0, false},
       {"converting everyday amounts", "convert/everyday/sCalcUSD", "", converting, 80.0},
+      {"converting, no string", "convert/everyday/CalcUSDToText", "convert/everyday/sCalcUSD", converting, 0.75},
       {"converting: its reading", "convert/parts/reading", "", converting, 0, false},
       {"converting: its quotient", "convert/parts/quotient", "", converting, 0, false},
       {"converting: its writing", "convert/parts/writing", "", converting, 0, false},
@@ -420,6 +471,7 @@ int main(int argc, char** argv) {
   };
   const int missed = bench::printTargets(collector, targets);
   std::printf("%d speed target(s) not met; results %s\n", missed,
-              sound ? "exact and reading allocation-free" : "NOT all exact, reading allocated or a set is too small");
+              sound ? "exact, reading and writing into a room allocation-free"
+                    : "NOT all exact, reading or writing into a room allocated, or a set is too small");
   return sound ? 0 : 1;
 }

@@ -71,6 +71,10 @@ void checkReading(std::string_view text, const TFormatSettings& settings) {
   const double number = forexsrs::ExtendedToDouble(value);
   const std::string written = forexsrs::FloatToStr(number, settings);
   require(forexsrs::FloatToStr(number) == written);
+  // Into a room of the longest text's size, and into one a byte too small.
+  char room[forexsrs::kFloatTextMaxLength];
+  require(std::string_view(room, forexsrs::FloatToText(number, room, sizeof room, settings)) == written);
+  require(forexsrs::FloatToText(number, room, written.size() - 1, settings) == 0);
   if (!roundTrips(settings)) return;
 
   Extended again;
@@ -98,6 +102,8 @@ void checkConversion(std::string_view text, const TFormatSettings& settings, dou
     const std::string result = forexsrs::sCalcUSD(text);
     if (!read) require(result == "Cannot convert");
     require(!result.empty());
+    char room[forexsrs::kCalcUSDTextMaxLength];
+    require(std::string_view(room, forexsrs::CalcUSDToText(text, room, sizeof room)) == result);
   } catch (const forexsrs::EOverflow&) {
     require(read && overflowPossible);
   } catch (const forexsrs::EDivByZero&) {

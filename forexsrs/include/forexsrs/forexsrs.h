@@ -8,6 +8,7 @@
 /// rate is one process-wide value, without locking. The errors raised are
 /// those of errors.h, all derived from forexsrs::Exception.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -77,7 +78,9 @@ FOREXSRS_EXPORT std::uint8_t InitForEx(double rTmp);
 /// "Cannot convert" for a text that StrToFloat refuses and for an amount
 /// that is finite but beyond the double range (such as 1e400). An infinity
 /// or NaN that the text names passes through: "Inf" gives "+Inf", "Nan"
-/// gives "Nan". It raises only when the division faults, each time with the
+/// gives "Nan". An amount beyond even the 80-bit range is read as an
+/// infinity and passes through as one: "1e5000" gives "+Inf", not "Cannot
+/// convert". It raises only when the division faults, each time with the
 /// library's state untouched:
 ///
 /// | raises | when |
@@ -89,6 +92,25 @@ FOREXSRS_EXPORT std::uint8_t InitForEx(double rTmp);
 /// Example: after InitForEx(0.666) with "." as the decimal separator, "100"
 /// gives "150.15015015015" and "0.666" gives "1".
 FOREXSRS_EXPORT std::string sCalcUSD(std::string_view sTmp);
+
+/// The most characters CalcUSDToText writes (and so the most that sCalcUSD
+/// returns): 52, the warning before the first InitForEx. Once the library
+/// is initialised, a result has at most 22 characters (kFloatTextMaxLength,
+/// numtext.h), or 14 for "Cannot convert".
+inline constexpr std::size_t kCalcUSDTextMaxLength = 52;
+
+/// Writes the text of sCalcUSD(sTmp) into the caller's room, the `size`
+/// bytes at `buffer`, without allocating, and returns its length, at least
+/// 1. When the text is longer than `size` it returns 0 and writes nothing
+/// (as strftime does). No NUL is added. A room of kCalcUSDTextMaxLength bytes always suffices; the bytes
+/// of the room past the text may be changed. `buffer` may be null when
+/// `size` is 0. It raises what sCalcUSD raises, in the same cases, and then
+/// writes nothing.
+///
+///     char text[forexsrs::kCalcUSDTextMaxLength];
+///     const std::size_t length = forexsrs::CalcUSDToText("100", text, sizeof text);
+///     // after InitForEx(0.666): std::string_view(text, length) == "150.15015015015"
+FOREXSRS_EXPORT std::size_t CalcUSDToText(std::string_view sTmp, char* buffer, std::size_t size);
 
 /// A fresh record with sDollars "100" and sEuros "85", whatever the rate and
 /// also before InitForEx. Raises nothing.

@@ -6,6 +6,7 @@
 /// writing doubles and integers as text, and the decimal and thousands
 /// separators taken from the user's regional settings.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -96,11 +97,13 @@ class Extended {
 /// or a "." while the decimal separator is another character; the first
 /// decimal separator stands for the point. Bytes 0 to 32 are trimmed from both
 /// ends, and at most 255 characters may remain. What remains is an optional
-/// "+" or "-", then either "Inf" or "Nan" in any case (an infinity, a quiet
-/// NaN), or digits with at most one point and an optional exponent ("E" or
-/// "e", then a sign, digits or both; "5e+" reads as 5). There are no thousands
-/// groups, no blanks inside and no hexadecimal form; "", "-", "1..2" and "1e"
-/// are refused, while ".", "e5" and "-0" read as zeros with their sign. The
+/// "+" or "-", then either "Inf" or "Nan" in any case (an infinity of that
+/// sign; for "Nan" the sign is dropped: "-Nan" reads, like "Nan", as the
+/// positive quiet NaN, Extended::quietNaN()), or digits with at most one
+/// point and an optional exponent ("E" or "e", then a sign, digits or both;
+/// "5e+" reads as 5). There are no thousands groups, no blanks inside and no
+/// hexadecimal form; "", "-", "1..2" and "1e" are refused, while ".", "e5"
+/// and "-0" read as zeros with their sign. The
 /// value is rounded once to the nearest 80-bit value, ties to even, from at
 /// most 28 significant digits (more are rounded half to even first); beyond
 /// the 80-bit range it is an infinity, below it a denormal or a zero.
@@ -132,6 +135,10 @@ FOREXSRS_EXPORT double ExtendedToDouble(const Extended& value) noexcept;
 /// ("1.5015015015015E-6", "1E15", "1.79769313486232E308"). "-" leads a negative value; there is no grouping and no "+"
 /// but in "+Inf". Both zeros give "0", the infinities
 /// "+Inf" and "-Inf", every NaN "Nan".
+///
+/// Fifteen digits are fewer than a double needs to be told apart from its
+/// neighbours (seventeen), so a text read back does not always give the
+/// same double: 0.1 + 0.2, which is 0.30000000000000004, is written "0.3".
 FOREXSRS_EXPORT std::string FloatToStr(double value);
 /// Writes `value` as FloatToStr(double) does, with the decimal separator of
 /// `settings` in place of DefaultFormatSettings'.
@@ -143,6 +150,27 @@ FOREXSRS_EXPORT std::string FloatToStr(double value);
 /// FloatToStr(1000.5, TFormatSettings{',', '.'}) gives "1000,5". Never
 /// raises.
 FOREXSRS_EXPORT std::string FloatToStr(double value, const TFormatSettings& settings);
+
+/// The most characters FloatToText writes (and so the most that FloatToStr
+/// returns): 22, as in "-1.23456789012345E-308" or "-0.0000123456789012345".
+inline constexpr std::size_t kFloatTextMaxLength = 22;
+
+/// Writes the text of FloatToStr(value, settings) into the caller's room,
+/// the `size` bytes at `buffer`, without allocating, and returns its length,
+/// at least 1. When the text is longer than `size` it returns 0 and writes
+/// nothing (as strftime does). No NUL is added. A room of
+/// kFloatTextMaxLength bytes always suffices; the bytes of the room past
+/// the text may be changed. `buffer` may be null when `size` is 0. Never
+/// raises.
+///
+///     char text[forexsrs::kFloatTextMaxLength];
+///     const std::size_t length = forexsrs::FloatToText(150.15015015015, text, sizeof text);
+///     std::fwrite(text, 1, length, stdout);  // 150.15015015015
+///
+/// `settings` is read at each call, so that the default is the current
+/// DefaultFormatSettings, as for FloatToStr(double).
+FOREXSRS_EXPORT std::size_t FloatToText(double value, char* buffer, std::size_t size,
+                                        const TFormatSettings& settings = DefaultFormatSettings) noexcept;
 
 /// Writes `value` as plain decimal digits, with "-" when negative: no
 /// padding, no grouping, no separator ("-2147483648", "0"). Never raises.

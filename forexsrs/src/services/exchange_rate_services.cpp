@@ -5,13 +5,16 @@
 #include "forexsrs/forexsrs.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "arithmetic/extended_quotient.h"
 #include "forexsrs/errors.h"
 #include "forexsrs/numtext.h"
+#include "writing/float_to_str.h"
 
 namespace forexsrs {
 namespace {
@@ -28,6 +31,10 @@ constexpr std::string_view kNotInitialised = "sCalcUSD called before\rIniForEx c
 static_assert(kNotInitialised.size() == 52);
 
 constexpr std::string_view kCannotConvert = "Cannot convert";
+
+// The longest text, the warning, is the room the header promises to need.
+static_assert(kCalcUSDTextMaxLength == kNotInitialised.size());
+static_assert(kCalcUSDTextMaxLength >= kCannotConvert.size() && kCalcUSDTextMaxLength >= kFloatTextMaxLength);
 
 struct ErrorTexts {
   std::string_view shortText;
@@ -61,19 +68,36 @@ std::uint8_t InitForEx(double rTmp) {
   return rTmp == 0.0 ? 1 : 0;  // true for +0 and -0 alike
 }
 
-std::string sCalcUSD(std::string_view sTmp) {
-  if (!boIniCalled) return std::string(kNotInitialised);
+std::size_t CalcUSDToText(std::string_view sTmp, char* buffer, std::size_t size) {
+  const auto put = [&](std::string_view text) -> std::size_t {
+    if (text.size() > size) return 0;
+    std::memcpy(buffer, text.data(), text.size());
+    return text.size();
+  };
+  if (!boIniCalled) return put(kNotInitialised);
 
   // The non-throwing reading gives the same answer as StrToFloat without the
   // cost of an exception on every keystroke that is no number yet.
   Extended amount;
-  if (!TextToFloat(sTmp, amount, DefaultFormatSettings)) return std::string(kCannotConvert);
+  if (!TextToFloat(sTmp, amount, DefaultFormatSettings)) return put(kCannotConvert);
   const double rTmp = ExtendedToDouble(amount);
   // An infinity from a finite reading means the amount is beyond the double
   // range; infinities and NaN that the text names pass on to the division.
-  if (amount.isFinite() && std::isinf(rTmp)) return std::string(kCannotConvert);
+  if (amount.isFinite() && std::isinf(rTmp)) return put(kCannotConvert);
 
-  return FloatToStr(detail::extendedQuotient(rTmp, rateDivisor));
+  const double quotient = detail::extendedQuotient(rTmp, rateDivisor);
+  // A room as large as the writing's own takes the text without a call.
+  if (size >= detail::kFloatTextRoom) {
+    return static_cast<std::size_t>(detail::writeFloatText(quotient, DefaultFormatSettings.DecimalSeparator, buffer) -
+                                    buffer);
+  }
+  return FloatToText(quotient, buffer, size, DefaultFormatSettings);
+}
+
+std::string sCalcUSD(std::string_view sTmp) {
+  // Room enough for the writing to work in place, without a copy.
+  char text[64];
+  return std::string(text, CalcUSDToText(sTmp, text, sizeof text));
 }
 
 TFXudrTwoStrings sCalcDollarsAndEuros() {

@@ -1,164 +1,41 @@
 // SPDX-License-Identifier: MIT
-// Writing a double in the general format with 15 significant digits.
+// Writing a double in the general format with 15 significant digits, into a
+// caller's room or a string.
 
-#include <bit>
-#include <cstdint>
+#include <cstddef>
 #include <cstring>
 #include <string>
-#include <string_view>
 
-#include "arithmetic/double_bits.h"
 #include "forexsrs/numtext.h"
 #include "writing/float_to_str.h"
-#include "writing/seventeen_digits.h"
 
 namespace forexsrs {
-namespace {
 
-constexpr std::uint64_t kTenPow14 = 100'000'000'000'000ULL;
-constexpr std::uint64_t kTenPow15 = 1'000'000'000'000'000ULL;
+static_assert(detail::kFloatTextRoom >= kFloatTextMaxLength + 16, "the writing's whole-word stores need the room");
 
-// Eight characters from one word, the first from the lowest byte, on any
-// byte order.
-void store64(char* p, std::uint64_t word) noexcept {
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(p, &word, sizeof word);
-  } else {
-    for (int i = 0; i < 8; ++i) p[i] = static_cast<char>(word >> (8 * i));
-  }
+std::size_t FloatToText(double value, char* buffer, std::size_t size, const TFormatSettings& settings) noexcept {
+  // A room as large as the writing's own is written in place; a smaller one
+  // gets a copy, so that nothing lands past its end.
+  char text[detail::kFloatTextRoom];
+  const bool inPlace = size >= detail::kFloatTextRoom;
+  char* const target = inPlace ? buffer : text;
+  const auto length =
+      static_cast<std::size_t>(detail::writeFloatText(value, settings.DecimalSeparator, target) - target);
+  if (inPlace) return length;
+  if (length > size) return 0;
+  std::memcpy(buffer, text, length);
+  return length;
 }
-
-// The eight digits of value < 10^8, leading zeros included, as eight
-// characters in one word: the value split in halves of four digits, each
-// half in pairs, each pair in digits, all lanes of a word at once. Each
-// quotient is a product and a shift that is exact for its lane's range
-// (5243 / 2^19 for below 43,699 over 100, 103 / 2^10 for below 179 over 10),
-// and no lane's product reaches the next lane.
-std::uint64_t eightDigitCharacters(std::uint64_t value) noexcept {
-  const std::uint64_t halves = (value / 10'000) | ((value % 10'000) << 32);
-  const std::uint64_t hundreds = ((halves * 5243) >> 19) & 0x0000007F0000007F;
-  const std::uint64_t pairs = hundreds | ((halves - hundreds * 100) << 16);
-  const std::uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000F;
-  const std::uint64_t digits = tens | ((pairs - tens * 10) << 8);
-  return digits + 0x3030303030303030;
-}
-
-constexpr std::uint64_t kZeroCharacters = 0x3030303030303030;
-
-// The sixteen characters (low:high) with `separator` put in after the first
-// `k` (1 <= k <= 15) and the rest moved one place on, the last dropped;
-// stored as two words at `out`. Masks and shifts, not a loop or a choice.
-void storeWithSeparator(char* out, std::uint64_t low, std::uint64_t high, int k, char separator) noexcept {
-  const auto bits = static_cast<unsigned>(8 * (k & 7));
-  const bool inLow = k < 8;
-  const std::uint64_t keepLow = inLow ? (std::uint64_t{1} << bits) - 1 : ~std::uint64_t{0};
-  const std::uint64_t keepHigh = inLow ? 0 : (std::uint64_t{1} << bits) - 1;
-  const std::uint64_t movedLow = low & ~keepLow, movedHigh = high & ~keepHigh;
-  const std::uint64_t mark = std::uint64_t{static_cast<unsigned char>(separator)} << bits;
-  store64(out, (low & keepLow) | (movedLow << 8) | (inLow ? mark : 0));
-  store64(out + 8, (high & keepHigh) | (movedHigh << 8) | (movedLow >> 56) | (inLow ? 0 : mark));
-}
-
-// The count of the fifteen digits up to the last that is not '0', from the
-// two words of characters "0" and the digits: the bytes that differ from
-// '0', counted from the end by the leading zeros of each word, without a
-// loop over the digits and without reading back what was just stored.
-int significantCount(std::uint64_t first, std::uint64_t second) noexcept {
-  first ^= kZeroCharacters;
-  second ^= kZeroCharacters;
-  // first != 0: its second character is the first digit, never '0'.
-  return second != 0 ? 15 - std::countl_zero(second) / 8 : 7 - std::countl_zero(first) / 8;
-}
-
-}  // namespace
-
-namespace detail {
-
-char* writeFloatText(double value, char separator, char* out) noexcept {
-  const auto [negative, biasedExponent, fraction] = detail::fieldsOf(value);
-  const auto copy = [&](std::string_view text) {
-    std::memcpy(out, text.data(), text.size());
-    return out + text.size();
-  };
-  if (biasedExponent == detail::kDoubleSpecialExponent) {
-    if (fraction != 0) return copy("Nan");
-    return copy(negative ? "-Inf" : "+Inf");
-  }
-  if (biasedExponent == 0 && fraction == 0) return copy("0");
-
-  // value = significand * 2^binaryExponent; a subnormal has the exponent of
-  // the smallest normal and no hidden bit.
-  const std::uint64_t significand = biasedExponent == 0 ? fraction : fraction | detail::kDoubleHiddenBit;
-  const int binaryExponent =
-      (biasedExponent == 0 ? 1 : biasedExponent) - detail::kDoubleExponentBias - detail::kDoubleFractionBits;
-  const detail::Digits17 rounded = detail::roundTo17Digits(significand, binaryExponent);
-
-  // The second rounding, to 15 digits, works on the 17-digit value: a 16th
-  // digit of 5 or more rounds up, whatever the digits the first rounding
-  // dropped. A carry out of the first digit moves to the next power of ten,
-  // and the form is chosen on that exponent.
-  std::uint64_t digits = (rounded.digits + 50) / 100;
-  int exponent = rounded.exponent;
-  if (digits == kTenPow15) {
-    digits = kTenPow14;
-    ++exponent;
-  }
-
-  // The 15 digits, as sixteen characters with a leading '0' in two words,
-  // then in `digitsLow` and `digitsHigh` the fifteen and a '0' after them.
-  // They stay in registers: reading back bytes just stored at another
-  // offset would wait for the stores. The trailing zeros are dropped by
-  // counting them; every text below is stored in whole words, into room the
-  // caller's buffer keeps past its end.
-  const std::uint64_t first = eightDigitCharacters(digits / 100'000'000);
-  const std::uint64_t second = eightDigitCharacters(digits % 100'000'000);
-  const int count = significantCount(first, second);
-  const std::uint64_t digitsLow = (first >> 8) | (second << 56);
-  const std::uint64_t digitsHigh = (second >> 8) | (std::uint64_t{'0'} << 56);
-
-  // Without a branch: the sign is a coin toss for a run of amounts.
-  *out = '-';
-  out += negative ? 1 : 0;
-  if (exponent >= 15 || exponent <= -6) {
-    storeWithSeparator(out, digitsLow, digitsHigh, 1, separator);
-    out += count > 1 ? count + 1 : 1;
-    // "E", a "-" for a negative exponent, and its one to three digits: all
-    // stored, the "-" and the leading zeros then stepped over or shifted
-    // out, without a branch on the sign or the width.
-    out[0] = 'E';
-    out[1] = '-';
-    out += exponent < 0 ? 2 : 1;
-    const auto magnitude = static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent);
-    const int width = magnitude >= 100 ? 3 : magnitude >= 10 ? 2 : 1;
-    const std::uint64_t threeDigits =
-        (magnitude / 100) | ((magnitude / 10 % 10) << 8) | ((magnitude % 10) << 16) | 0x303030;
-    store64(out, threeDigits >> (8 * (3 - width)));
-    return out + width;
-  }
-  if (exponent >= 0) {
-    // The digits after `count` are zeros already.
-    const int integerDigits = exponent + 1;
-    if (count <= integerDigits) {
-      store64(out, digitsLow);
-      store64(out + 8, digitsHigh);
-      return out + integerDigits;
-    }
-    storeWithSeparator(out, digitsLow, digitsHigh, integerDigits, separator);
-    return out + count + 1;
-  }
-  const int zeros = -exponent - 1;  // 0 to 4
-  store64(out, kZeroCharacters);
-  out[1] = separator;
-  store64(out + 2 + zeros, digitsLow);
-  store64(out + 10 + zeros, digitsHigh);
-  return out + 2 + zeros + count;
-}
-
-}  // namespace detail
 
 std::string FloatToStr(double value, const TFormatSettings& settings) {
-  char text[detail::kFloatTextRoom];
-  return std::string(text, detail::writeFloatText(value, settings.DecimalSeparator, text));
+  // Written straight into the string, made as large as the writing's room:
+  // one allocation for every text and no copy. A copy from a buffer of our
+  // own would cost more than the text itself: it reads back bytes just
+  // stored, and its length chooses between the string's inner buffer and
+  // the heap, which for quotients of 15 and 16 characters is a coin toss.
+  std::string text(detail::kFloatTextRoom, '\0');
+  text.resize(FloatToText(value, text.data(), text.size(), settings));
+  return text;
 }
 
 std::string FloatToStr(double value) { return FloatToStr(value, DefaultFormatSettings); }

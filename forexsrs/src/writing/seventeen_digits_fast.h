@@ -57,28 +57,26 @@ inline std::optional<Digits17> roundTo17DigitsSmall(std::uint64_t significand, i
       if (product.high != 0 || left >= 63 || (product.low >> (63 - left)) != 0) return std::nullopt;
       quotient = product.low << left;
     } else {
+      // The remainder decides: above half rounds up, exactly half goes to
+      // the even neighbour.
       if (shift >= 128) return std::nullopt;
-      std::uint64_t restHigh = 0, restLow = 0, halfHigh = 0, halfLow = 0;
       if (shift >= 64) {
         const int highShift = shift - 64;
         quotient = product.high >> highShift;
-        restHigh = product.high & lowMask(highShift);
-        restLow = product.low;
-        if (highShift == 0) {
-          halfLow = std::uint64_t{1} << 63;
-        } else {
-          halfHigh = std::uint64_t{1} << (highShift - 1);
-        }
+        const std::uint64_t restHigh = product.high & lowMask(highShift);
+        const std::uint64_t halfHigh = highShift == 0 ? 0 : std::uint64_t{1} << (highShift - 1);
+        const std::uint64_t halfLow = highShift == 0 ? std::uint64_t{1} << 63 : 0;
+        const Comparison128 side = compare128(restHigh, product.low, halfHigh, halfLow);
+        up = side.above | (side.equal & ((quotient & 1) != 0));
       } else {
+        // The common case, the converted amounts among it: the remainder
+        // lies in one word.
         if ((product.high >> shift) != 0) return std::nullopt;
         quotient = (product.low >> shift) | (product.high << (64 - shift));
-        restLow = product.low & lowMask(shift);
-        halfLow = std::uint64_t{1} << (shift - 1);
+        const std::uint64_t rest = product.low & lowMask(shift);
+        const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+        up = ((rest > half) | ((rest == half) & ((quotient & 1) != 0))) != 0;
       }
-      // The remainder decides: above half rounds up, exactly half goes to
-      // the even neighbour.
-      const Comparison128 side = compare128(restHigh, restLow, halfHigh, halfLow);
-      up = side.above | (side.equal & ((quotient & 1) != 0));
     }
     if (Digits17 digits; settleDigits(quotient, up, exponent, digits)) return digits;
   }

@@ -26,6 +26,15 @@ TEST(RatesUninitialised, ConversionGivesTheWarningForEveryText) {
   }
 }
 
+// The warning is the longest text the conversion writes: it fills a room of
+// kCalcUSDTextMaxLength and does not fit one byte less.
+TEST(RatesUninitialised, WarningFillsTheLargestRoom) {
+  char room[kCalcUSDTextMaxLength + 1] = {};
+  ASSERT_EQ(CalcUSDToText("1", room, kCalcUSDTextMaxLength), kNotInitialised.size());
+  EXPECT_EQ(std::string(room, kNotInitialised.size()), kNotInitialised);
+  EXPECT_EQ(CalcUSDToText("1", room, kCalcUSDTextMaxLength - 1), 0U);
+}
+
 // A NaN rate cannot be compared with zero: the call raises and must not
 // count as the first InitForEx.
 TEST(RatesUninitialised, NaNRateRaisesAndLeavesTheLibraryUninitialised) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -13,9 +14,11 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "forexsrs/numtext.h"
+#include "writing/digit_characters.h"
 #include "writing/powers_of_ten_128.h"
 #include "writing/seventeen_digits.h"
 #include "writing_oracle.h"
@@ -46,14 +49,18 @@ struct PathChecker {
   void check(double value, bool withExactPath) {
     if (!std::isfinite(value)) return;
     ++values;
+    const std::string written = FloatToStr(value, kDot);
+    // The writing into a room of the longest text's size gives the same.
+    char room[kFloatTextMaxLength];
+    ASSERT_EQ(std::string_view(room, FloatToText(value, room, sizeof room, kDot)), written) << std::hexfloat << value;
     if (value == 0) {
-      ASSERT_EQ(FloatToStr(value, kDot), "0");
+      ASSERT_EQ(written, "0");
       return;
     }
     ++nonzero;
     const double magnitude = std::fabs(value);
     const oracle::Rounded17 rounded = oracle::roundTo17(oracle::exactDecimal(magnitude));
-    ASSERT_EQ(FloatToStr(value, kDot), oracle::layOut(rounded, value < 0, '.')) << std::hexfloat << value;
+    ASSERT_EQ(written, oracle::layOut(rounded, value < 0, '.')) << std::hexfloat << value;
     ties += rounded.wasTie ? 1 : 0;
     const Digits17 expected = oracleDigits(rounded);
     const Decomposed d = decompose(magnitude);
@@ -170,6 +177,37 @@ TEST(WritingDifferential, PowersOfTenAndTheirNeighbours) {
     checker.check(power, true);
     checker.check(std::nextafter(power, 0.0), true);
     checker.check(std::nextafter(power, INFINITY), true);
+  }
+}
+
+// The fifteen digits as characters, by the way the writing takes here and
+// by the portable one, against the decimal text of the same integer: every
+// count of trailing zeros, the ends of the range and random values.
+TEST(WritingDigits, CharactersAndCountOfEveryWayMatchTheDecimalText) {
+  std::mt19937_64 random(1415);
+  std::uniform_int_distribution<std::uint64_t> pick(100'000'000'000'000, 999'999'999'999'999);
+  std::vector<std::uint64_t> values{100'000'000'000'000, 999'999'999'999'999, 100'000'000'000'001, 123'456'789'012'345};
+  for (int i = 0; i < 200000; ++i) {
+    const std::uint64_t v = pick(random);
+    // With at least i % 15 trailing zeros.
+    std::uint64_t power = 1;
+    for (int zeros = 0; zeros < i % 15; ++zeros) power *= 10;
+    values.push_back(std::max<std::uint64_t>(v / power * power, 100'000'000'000'000));
+  }
+  for (const std::uint64_t v : values) {
+    const std::string text = std::to_string(v);
+    const std::size_t last = text.find_last_not_of('0');
+    const detail::DigitCharacters expected{0, 0, static_cast<int>(last + 1)};
+    for (const detail::DigitCharacters& got :
+         {detail::fifteenDigitCharacters(v), detail::fifteenDigitCharactersPortable(v)}) {
+      char characters[16];
+      for (int k = 0; k < 8; ++k) {
+        characters[k] = static_cast<char>(got.low >> (8 * k));
+        characters[8 + k] = static_cast<char>(got.high >> (8 * k));
+      }
+      ASSERT_EQ(std::string(characters, 16), text + "0") << v;
+      ASSERT_EQ(got.count, expected.count) << v;
+    }
   }
 }
 

@@ -60,6 +60,8 @@ const WritingCase kValueCases[] = {
     {"rounds up to 1E15", 999999999999999.9, "1E15"},
     {"rounds up to 0.00001", 0.000009999999999999999, "0.00001"},
     {"0.1", 0.1, "0.1"},
+    // 0.30000000000000004: fifteen digits do not tell it from 0.3.
+    {"0.1 + 0.2", 0.1 + 0.2, "0.3"},
     {"2 / 3", 2.0 / 3.0, "0.666666666666667"},
     {"smallest positive", std::numeric_limits<double>::denorm_min(), "4.94065645841247E-324"},
     {"largest finite", std::numeric_limits<double>::max(), "1.79769313486232E308"},
