@@ -216,28 +216,37 @@ constexpr std::uint64_t eightDigits(std::uint64_t word) noexcept {
 // The longest plain amount the word-wise scan takes, sign not counted.
 constexpr std::size_t kWordScanLength = 16;
 
-// The plain amounts typed most, read eight characters at a time: an
-// optional sign, then at most 16 characters that are digits with at most one
-// decimal separator, which stands one or two places from the end when there
-// is one; no blanks. Declines (returns false) for anything else, and when a
-// separator could be one of those characters; the full reading then
-// decides. When it answers, every separator rule has been met, as for the
-// full reading: neither separator is among the characters, and a "." can
-// only stand as the decimal separator.
+// The plain amounts typed most, read eight characters at a time: blanks
+// around, an optional sign, then at most 16 characters that are digits with
+// at most one decimal separator, which stands among the last eight when
+// there is one (up to seven decimals). Declines (returns false) for
+// anything else, and when a separator could be one of those characters or
+// a blank; the full reading then decides. When it answers, every separator
+// rule has been met, as for the full reading: neither separator is among
+// the characters, and a "." can only stand as the decimal separator.
 //
 // The text goes right-aligned into a 16-byte window of two words, filled
 // with '0' on the left; the separator is taken out of the window by shifts,
-// and the 16 digits left are combined eight at a time.
+// and the 16 digits left are combined eight at a time. Every load lies
+// within the text: none reads a byte past its end.
 bool scanShortAmount(std::string_view text, char decimal, char thousand, DecimalNumber& number) noexcept {
   if ((kSeparatorClash[static_cast<unsigned char>(decimal)] & kClashAsDecimal) != 0 ||
-      (kSeparatorClash[static_cast<unsigned char>(thousand)] & kClashAsThousand) != 0 || text.empty()) {
+      (kSeparatorClash[static_cast<unsigned char>(thousand)] & kClashAsThousand) != 0) {
     return false;
   }
+  // Neither separator is a blank here, so blanks may go before the checks.
+  // A NUL ends the text: at the front it would leave nothing (it is not
+  // skipped, and then declines as no digit); at the back only blanks can
+  // stand between the text's real end and it.
   const char* p = text.data();
+  const char* end = p + text.size();
+  while (p < end && static_cast<unsigned char>(*p - 1) < 32) ++p;  // codes 1 to 32
+  while (end > p && static_cast<unsigned char>(end[-1]) <= 32) --end;
+  if (p == end) return false;
   const bool negative = *p == '-';
   const std::size_t signLength = (*p == '-' || *p == '+') ? 1 : 0;
   p += signLength;
-  const std::size_t m = text.size() - signLength;
+  const auto m = static_cast<std::size_t>(end - p);
   if (m == 0 || m > kWordScanLength) return false;
 
   // The window's left word `high` holds characters 0 to 7 of 16, `low` 8 to
@@ -261,16 +270,15 @@ bool scanShortAmount(std::string_view text, char decimal, char thousand, Decimal
     low = (gathered << (8 * (8 - m))) | (kZeros >> (8 * m));
   }
 
-  // At most one separator, and only where one or two decimals put it: its
-  // byte's top bit is then bit 55 or 47. Without branches: the number of
-  // decimals is a coin toss for typed amounts.
-  constexpr std::uint64_t kOneDecimal = std::uint64_t{0x80} << 48, kTwoDecimals = std::uint64_t{0x80} << 40;
+  // At most one separator, and only in the window's right word: byte j of
+  // it leaves 7 - j decimals. Without branches: the number of decimals is a
+  // coin toss for typed amounts; with no separator the count of trailing
+  // zeros meets bit 63, so no decimals.
   const std::uint64_t separators = nonZeroBytes(low ^ (kEachByte * static_cast<unsigned char>(decimal))) ^ kTopBits;
-  if ((nonDigitBytes(high) | (nonDigitBytes(low) & ~separators) | (separators & ~(kOneDecimal | kTwoDecimals)) |
-       (separators & (separators - 1))) != 0) {
+  if ((nonDigitBytes(high) | (nonDigitBytes(low) & ~separators) | (separators & (separators - 1))) != 0) {
     return false;
   }
-  const auto decimals = static_cast<int>(((separators >> 55) & 1) + ((separators >> 46) & 2));
+  const int decimals = 7 - (std::countr_zero(separators | (std::uint64_t{1} << 63)) >> 3);
 
   // The separator's byte drops out: the bytes after it stay, those before
   // it move one place right, the first word's last byte included, and a '0'
@@ -328,9 +336,10 @@ FOREXSRS_OUT_OF_LINE Scanned scanAnyText(std::string_view text, const TFormatSet
 
 // The whole reading, every way in the order it is tried; each step either
 // proves its result or declines to the next.
-//   1. scanShortAmount: an optional sign and at most 16 digits with none,
-//      one or two decimals, eight characters at a time (the amounts typed
-//      most; no separator check needed beyond its own);
+//   1. scanShortAmount: blanks around, an optional sign and at most 16
+//      characters of digits with up to seven decimals, eight characters at
+//      a time (the amounts typed most; no separator check needed beyond its
+//      own);
 //   2. scanAnyText: everything else, separators, blanks, "inf", "nan", the
 //      exponent and up to 28 significant digits; it alone refuses a text.
 // The number then goes down the ladder of detail::decimalToExtended
