@@ -44,49 +44,43 @@ bool isWord(const char* p, const char* end, std::string_view word) noexcept {
   return true;
 }
 
-// More than 19 significant digits in [first, digitsEnd), where `point` is
-// the position of the "." (or digitsEnd) and `first` the first non-zero
-// digit: the first 28 form the significand, rounded half to even on the rest.
-DecimalNumber collectLong(bool negative, const char* first, const char* point, const char* digitsEnd,
-                          std::int32_t exponentPart) noexcept {
-  // The first 19 digits and the rest (at most 9) each fit 64 bits; then
-  // significand = leading * 10^trailingCount + trailing.
+// The significant digits of a number as one pass meets them: the first 19
+// go into `leading`, the next 9 (up to 28 in all) into `trailing`, and of
+// the rest only the first and whether any later one is not zero, which is
+// all the rounding half to even needs.
+struct SignificantDigits {
   std::uint64_t leading = 0, trailing = 0, trailingScale = 1;
-  const char* p = first;
-  int count = 0;
-  const char* last = first;
-  for (; count < kMaxSignificantDigits && p < digitsEnd; ++p) {
-    if (*p == '.') continue;
-    const auto digit = static_cast<unsigned>(*p - '0');
-    if (count < kFastDigits) {
-      leading = leading * 10 + digit;
-    } else {
-      trailing = trailing * 10 + digit;
+  int taken = 0;        // at most kMaxSignificantDigits
+  int next = -1;        // the first digit not taken, -1 while there is none
+  bool laterNonZero = false;
+
+  // Takes the run of digits from p; returns where it ends.
+  const char* take(const char* p, const char* end) noexcept {
+    for (; taken < kFastDigits && p < end && isDigit(*p); ++p, ++taken) {
+      leading = leading * 10 + static_cast<unsigned>(*p - '0');
+    }
+    for (; taken < kMaxSignificantDigits && p < end && isDigit(*p); ++p, ++taken) {
+      trailing = trailing * 10 + static_cast<unsigned>(*p - '0');
       trailingScale *= 10;
     }
-    ++count;
-    last = p;
+    if (next < 0 && p < end && isDigit(*p)) next = *p++ - '0';
+    for (; p < end && isDigit(*p); ++p) laterNonZero = laterNonZero || *p != '0';
+    return p;
   }
-  // The power of ten of the last digit taken: integer digits after it still
-  // count, fraction digits after it do not.
-  const std::int32_t scale =
-      last < point ? static_cast<std::int32_t>(point - last - 1) : -static_cast<std::int32_t>(last - point);
-  const Wide128 product = detail::multiply64(leading, trailingScale);
-  Wide128 significand{product.high, product.low + trailing};
-  if (significand.low < product.low) ++significand.high;
-  if (p < digitsEnd && *p == '.') ++p;
-  if (p < digitsEnd) {
-    const int next = *p - '0';
-    bool laterNonZero = false;
-    for (const char* q = p + 1; q < digitsEnd && !laterNonZero; ++q) laterNonZero = *q > '0';  // '.' is below '0'
-    const bool odd = ((*last - '0') & 1) != 0;
-    if (next > 5 || (next == 5 && (laterNonZero || odd))) {
-      // At most 10^28 then, all nines rounded up.
-      if (++significand.low == 0) ++significand.high;
+
+  // The 28-digit significand, rounded half to even on the digits not taken
+  // (then at most 10^28, all nines rounded up).
+  Wide128 significand() const noexcept {
+    if (taken <= kFastDigits) return {0, leading};
+    const Wide128 product = detail::multiply64(leading, trailingScale);
+    Wide128 value{product.high, product.low + trailing};
+    if (value.low < product.low) ++value.high;
+    if (next > 5 || (next == 5 && (laterNonZero || (trailing & 1) != 0))) {
+      if (++value.low == 0) ++value.high;
     }
+    return value;
   }
-  return {negative, significand, scale + exponentPart};
-}
+};
 
 // What the full scan found in a text.
 enum class Scanned { invalid, number, infinity, nan };
@@ -106,29 +100,30 @@ Scanned scanTrimmed(const char* p, const char* end, DecimalNumber& number) noexc
     if (isWord(p, end, "nan")) return Scanned::nan;
   }
 
-  // Up to 19 significant digits go straight into a 64-bit significand;
-  // longer runs are collected again with rounding. Any of digits, a point or
-  // an exponent makes a number; a sign alone does not.
+  // One pass over the digits: up to 28 significant ones form the
+  // significand, the rest only round it. Any of digits, a point or an
+  // exponent makes a number; a sign alone does not.
   const char* const numberBegin = p;
   while (p < end && *p == '0') ++p;  // leading zeros are not significant
-  const char* first = p;
-  std::uint64_t significand = 0;  // wraps for long runs, which do not use it
-  for (; p < end && isDigit(*p); ++p) significand = significand * 10 + static_cast<unsigned>(*p - '0');
-  std::ptrdiff_t significant = p - first;
-  const char* const point = p;
-  std::int32_t scale = 0;  // the power of ten of the last digit, when all are taken
+  SignificantDigits digits;
+  const char* const first = p;
+  p = digits.take(p, end);
+  // Integer digits beyond the 28th raise the power of ten; fraction digits
+  // lower it for each one taken, and for the zeros before them that were
+  // not significant.
+  const int integerTaken = digits.taken;
+  auto scale = static_cast<std::int32_t>(p - first) - integerTaken;
   if (p < end && *p == '.') {
     ++p;
-    if (significant == 0) {
+    const char* const fraction = p;
+    if (integerTaken == 0) {
       while (p < end && *p == '0') ++p;  // nor are zeros right after the point
-      first = p;
     }
-    const char* const taken = p;
-    for (; p < end && isDigit(*p); ++p) significand = significand * 10 + static_cast<unsigned>(*p - '0');
-    significant += p - taken;
-    scale = -static_cast<std::int32_t>(p - (point + 1));
+    const auto zeros = static_cast<std::int32_t>(p - fraction);
+    p = digits.take(p, end);
+    const int fractionTaken = digits.taken - integerTaken;
+    if (fractionTaken > 0) scale -= zeros + fractionTaken;
   }
-  const char* const digitsEnd = p;
 
   std::int32_t exponentPart = 0;
   if (p < end && (*p == 'e' || *p == 'E')) {
@@ -148,12 +143,10 @@ Scanned scanTrimmed(const char* p, const char* end, DecimalNumber& number) noexc
   }
   if (p != end || p == numberBegin) return Scanned::invalid;
 
-  if (significant == 0) {
+  if (digits.taken == 0) {
     number = {negative, {0, 0}, 0};
-  } else if (significant <= kFastDigits) {
-    number = {negative, {0, significand}, scale + exponentPart};
   } else {
-    number = collectLong(negative, first, point, digitsEnd, exponentPart);
+    number = {negative, digits.significand(), scale + exponentPart};
   }
   return Scanned::number;
 }
