@@ -50,8 +50,8 @@ bool isWord(const char* p, const char* end, std::string_view word) noexcept {
 // all the rounding half to even needs.
 struct SignificantDigits {
   std::uint64_t leading = 0, trailing = 0, trailingScale = 1;
-  int taken = 0;        // at most kMaxSignificantDigits
-  int next = -1;        // the first digit not taken, -1 while there is none
+  int taken = 0;  // at most kMaxSignificantDigits
+  int next = -1;  // the first digit not taken, -1 while there is none
   bool laterNonZero = false;
 
   // Takes the run of digits from p; returns where it ends.
