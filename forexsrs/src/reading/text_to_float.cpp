@@ -2,6 +2,7 @@
 // Reading a decimal text: separator checks, trimming, syntax, the 28-digit
 // significand, and the value nearest in the extended format.
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -44,128 +45,6 @@ bool isWord(const char* p, const char* end, std::string_view word) noexcept {
   return true;
 }
 
-// The significant digits of a number as one pass meets them: the first 19
-// go into `leading`, the next 9 (up to 28 in all) into `trailing`, and of
-// the rest only the first and whether any later one is not zero, which is
-// all the rounding half to even needs.
-struct SignificantDigits {
-  std::uint64_t leading = 0, trailing = 0, trailingScale = 1;
-  int taken = 0;  // at most kMaxSignificantDigits
-  int next = -1;  // the first digit not taken, -1 while there is none
-  bool laterNonZero = false;
-
-  // Takes the run of digits from p; returns where it ends.
-  const char* take(const char* p, const char* end) noexcept {
-    for (; taken < kFastDigits && p < end && isDigit(*p); ++p, ++taken) {
-      leading = leading * 10 + static_cast<unsigned>(*p - '0');
-    }
-    for (; taken < kMaxSignificantDigits && p < end && isDigit(*p); ++p, ++taken) {
-      trailing = trailing * 10 + static_cast<unsigned>(*p - '0');
-      trailingScale *= 10;
-    }
-    if (next < 0 && p < end && isDigit(*p)) next = *p++ - '0';
-    for (; p < end && isDigit(*p); ++p) laterNonZero = laterNonZero || *p != '0';
-    return p;
-  }
-
-  // The 28-digit significand, rounded half to even on the digits not taken
-  // (then at most 10^28, all nines rounded up).
-  Wide128 significand() const noexcept {
-    if (taken <= kFastDigits) return {0, leading};
-    const Wide128 product = detail::multiply64(leading, trailingScale);
-    Wide128 value{product.high, product.low + trailing};
-    if (value.low < product.low) ++value.high;
-    if (next > 5 || (next == 5 && (laterNonZero || (trailing & 1) != 0))) {
-      if (++value.low == 0) ++value.high;
-    }
-    return value;
-  }
-};
-
-// What the full scan found in a text.
-enum class Scanned { invalid, number, infinity, nan };
-
-// Scans the trimmed text [p, end), at most 255 characters, its decimal
-// separator already replaced by "."; a number, or an infinity's sign, goes
-// to `number`.
-Scanned scanTrimmed(const char* p, const char* end, DecimalNumber& number) noexcept {
-  bool negative = false;
-  if (p < end && (*p == '+' || *p == '-')) {
-    negative = *p == '-';
-    ++p;
-  }
-  if (end - p == 3 && !isDigit(*p) && *p != '.') {
-    number.negative = negative;
-    if (isWord(p, end, "inf")) return Scanned::infinity;
-    if (isWord(p, end, "nan")) return Scanned::nan;
-  }
-
-  // One pass over the digits: up to 28 significant ones form the
-  // significand, the rest only round it. Any of digits, a point or an
-  // exponent makes a number; a sign alone does not.
-  const char* const numberBegin = p;
-  while (p < end && *p == '0') ++p;  // leading zeros are not significant
-  SignificantDigits digits;
-  const char* const first = p;
-  p = digits.take(p, end);
-  // Integer digits beyond the 28th raise the power of ten; fraction digits
-  // lower it for each one taken, and for the zeros before them that were
-  // not significant.
-  const int integerTaken = digits.taken;
-  auto scale = static_cast<std::int32_t>(p - first) - integerTaken;
-  if (p < end && *p == '.') {
-    ++p;
-    const char* const fraction = p;
-    if (integerTaken == 0) {
-      while (p < end && *p == '0') ++p;  // nor are zeros right after the point
-    }
-    const auto zeros = static_cast<std::int32_t>(p - fraction);
-    p = digits.take(p, end);
-    const int fractionTaken = digits.taken - integerTaken;
-    if (fractionTaken > 0) scale -= zeros + fractionTaken;
-  }
-
-  std::int32_t exponentPart = 0;
-  if (p < end && (*p == 'e' || *p == 'E')) {
-    ++p;
-    if (p == end) return Scanned::invalid;  // the exponent letter may not be last
-    bool exponentNegative = false;
-    if (*p == '+' || *p == '-') {
-      exponentNegative = *p == '-';
-      ++p;
-    } else if (!isDigit(*p)) {
-      return Scanned::invalid;
-    }
-    for (; p < end && isDigit(*p); ++p) {
-      if (exponentPart < kExponentLimit) exponentPart = exponentPart * 10 + (*p - '0');
-    }
-    if (exponentNegative) exponentPart = -exponentPart;
-  }
-  if (p != end || p == numberBegin) return Scanned::invalid;
-
-  if (digits.taken == 0) {
-    number = {negative, {0, 0}, 0};
-  } else {
-    number = {negative, digits.significand(), scale + exponentPart};
-  }
-  return Scanned::number;
-}
-
-// Separators the word-wise scan cannot tell from the characters of a plain
-// amount: digits, signs and blanks for either, and an exponent letter for
-// the decimal separator. One table look-up each instead of a chain of
-// comparisons on every call.
-constexpr std::uint8_t kClashAsDecimal = 1, kClashAsThousand = 2;
-constexpr std::array<std::uint8_t, 256> kSeparatorClash = [] {
-  std::array<std::uint8_t, 256> table{};
-  for (std::size_t c = 0; c < table.size(); ++c) {
-    const auto ch = static_cast<char>(c);
-    if (isBlank(ch) || isDigit(ch) || ch == '+' || ch == '-') table[c] = kClashAsDecimal | kClashAsThousand;
-    if (ch == 'e' || ch == 'E') table[c] = kClashAsDecimal;
-  }
-  return table;
-}();
-
 // Eight characters in one 64-bit word, the first in the lowest byte, on any
 // byte order.
 std::uint64_t load64(const char* p) noexcept {
@@ -205,6 +84,164 @@ constexpr std::uint64_t eightDigits(std::uint64_t word) noexcept {
       32;
   return v;
 }
+
+// Where the run of digits from p ends, eight characters at a time. When
+// fewer than eight are left, the last eight of the text (from `begin` on)
+// are loaded instead, shifted so that zero bytes, which are no digits, come
+// in past its end: no load reaches beyond it.
+const char* digitRunEnd(const char* begin, const char* p, const char* end) noexcept {
+  for (; end - p >= 8; p += 8) {
+    if (const std::uint64_t others = nonDigitBytes(load64(p)); others != 0) return p + (std::countr_zero(others) >> 3);
+  }
+  if (p == end) return p;
+  if (end - begin >= 8) {
+    const auto shift = static_cast<unsigned>(8 * (8 - (end - p)));
+    const std::uint64_t others = nonDigitBytes(load64(end - 8) >> shift);
+    return p + (std::countr_zero(others) >> 3);
+  }
+  while (p < end && isDigit(*p)) ++p;
+  return p;
+}
+
+// value * 10^count plus the `count` digits from p.
+std::uint64_t accumulate(std::uint64_t value, const char* p, std::ptrdiff_t count) noexcept {
+  for (; count >= 8; count -= 8, p += 8) value = value * 100000000 + eightDigits(load64(p));
+  for (; count > 0; --count) value = value * 10 + static_cast<unsigned>(*p++ - '0');
+  return value;
+}
+
+// The significand of more than 19 significant digits, the integer ones
+// [integer, integer + integerCount) and then the fraction's [fraction,
+// fraction + fractionCount): its first 28 digits, rounded half to even on
+// the rest. The first 29 are gathered into a row of '0's, so that they
+// combine by fixed steps whatever their number and wherever the point
+// stood; their value then stands for D * 10^(integerCount - 28), D the row's
+// first 28 digits.
+Wide128 longSignificand(const char* integer, std::ptrdiff_t integerCount, const char* fraction,
+                        std::ptrdiff_t fractionCount) noexcept {
+  constexpr std::ptrdiff_t kGathered = kMaxSignificantDigits + 1;
+  char row[32];
+  std::memset(row, '0', sizeof row);
+  const std::ptrdiff_t fromInteger = std::min(integerCount, kGathered);
+  const std::ptrdiff_t fromFraction = std::min(fractionCount, kGathered - fromInteger);
+  std::memcpy(row, integer, static_cast<std::size_t>(fromInteger));
+  std::memcpy(row + fromInteger, fraction, static_cast<std::size_t>(fromFraction));
+
+  // 3 + 8 + 8 digits, then 1 + 8.
+  const std::uint64_t leading =
+      static_cast<std::uint64_t>((row[0] - '0') * 100 + (row[1] - '0') * 10 + (row[2] - '0')) * 10000000000000000ULL +
+      eightDigits(load64(row + 3)) * 100000000 + eightDigits(load64(row + 11));
+  const std::uint64_t trailing = static_cast<std::uint64_t>(row[19] - '0') * 100000000 + eightDigits(load64(row + 20));
+  const Wide128 product = detail::multiply64(leading, 1000000000);
+  Wide128 value{product.high, product.low + trailing};
+  if (value.low < product.low) ++value.high;
+
+  const int next = row[kMaxSignificantDigits] - '0';
+  bool up = next > 5;
+  if (next == 5) {
+    // A tie unless a digit after the 29th is not zero; then to even.
+    bool laterNonZero = false;
+    for (std::ptrdiff_t i = kGathered; i < integerCount; ++i) laterNonZero = laterNonZero || integer[i] != '0';
+    for (std::ptrdiff_t i = fromFraction; i < fractionCount; ++i) {
+      laterNonZero = laterNonZero || fraction[i] != '0';
+    }
+    up = laterNonZero || ((row[kMaxSignificantDigits - 1] - '0') & 1) != 0;
+  }
+  if (up) {
+    // At most 10^28 then, all nines rounded up.
+    if (++value.low == 0) ++value.high;
+  }
+  return value;
+}
+
+// What the full scan found in a text.
+enum class Scanned { invalid, number, infinity, nan };
+
+// Scans the trimmed text [p, end), at most 255 characters, its decimal
+// separator already replaced by "."; a number, or an infinity's sign, goes
+// to `number`.
+Scanned scanTrimmed(const char* p, const char* end, DecimalNumber& number) noexcept {
+  bool negative = false;
+  if (p < end && (*p == '+' || *p == '-')) {
+    negative = *p == '-';
+    ++p;
+  }
+  if (end - p == 3 && !isDigit(*p) && *p != '.') {
+    number.negative = negative;
+    if (isWord(p, end, "inf")) return Scanned::infinity;
+    if (isWord(p, end, "nan")) return Scanned::nan;
+  }
+
+  // Up to 19 significant digits go straight into a 64-bit significand;
+  // longer runs keep 28 of them and round on the rest. Any of digits, a
+  // point or an exponent makes a number; a sign alone does not.
+  const char* const begin = p;
+  const char* const numberBegin = p;
+  while (p < end && *p == '0') ++p;  // leading zeros are not significant
+  const char* const integer = p;
+  p = digitRunEnd(begin, p, end);
+  const std::ptrdiff_t integerCount = p - integer;
+  const char* fraction = p;
+  std::ptrdiff_t zeros = 0, fractionCount = 0;
+  std::int32_t scale = 0;  // the power of ten of the last digit, when all are taken
+  if (p < end && *p == '.') {
+    ++p;
+    const char* const point = p;
+    if (integerCount == 0) {
+      while (p < end && *p == '0') ++p;  // nor are zeros right after the point
+    }
+    zeros = p - point;
+    fraction = p;
+    p = digitRunEnd(begin, p, end);
+    fractionCount = p - fraction;
+    scale = -static_cast<std::int32_t>(p - point);
+  }
+
+  std::int32_t exponentPart = 0;
+  if (p < end && (*p == 'e' || *p == 'E')) {
+    ++p;
+    if (p == end) return Scanned::invalid;  // the exponent letter may not be last
+    bool exponentNegative = false;
+    if (*p == '+' || *p == '-') {
+      exponentNegative = *p == '-';
+      ++p;
+    } else if (!isDigit(*p)) {
+      return Scanned::invalid;
+    }
+    for (; p < end && isDigit(*p); ++p) {
+      if (exponentPart < kExponentLimit) exponentPart = exponentPart * 10 + (*p - '0');
+    }
+    if (exponentNegative) exponentPart = -exponentPart;
+  }
+  if (p != end || p == numberBegin) return Scanned::invalid;
+
+  const std::ptrdiff_t significant = integerCount + fractionCount;
+  if (significant == 0) {
+    number = {negative, {0, 0}, 0};
+  } else if (significant <= kFastDigits) {
+    const std::uint64_t m = accumulate(accumulate(0, integer, integerCount), fraction, fractionCount);
+    number = {negative, {0, m}, scale + exponentPart};
+  } else {
+    number = {negative, longSignificand(integer, integerCount, fraction, fractionCount),
+              static_cast<std::int32_t>(integerCount - zeros - kMaxSignificantDigits) + exponentPart};
+  }
+  return Scanned::number;
+}
+
+// Separators the word-wise scan cannot tell from the characters of a plain
+// amount: digits, signs and blanks for either, and an exponent letter for
+// the decimal separator. One table look-up each instead of a chain of
+// comparisons on every call.
+constexpr std::uint8_t kClashAsDecimal = 1, kClashAsThousand = 2;
+constexpr std::array<std::uint8_t, 256> kSeparatorClash = [] {
+  std::array<std::uint8_t, 256> table{};
+  for (std::size_t c = 0; c < table.size(); ++c) {
+    const auto ch = static_cast<char>(c);
+    if (isBlank(ch) || isDigit(ch) || ch == '+' || ch == '-') table[c] = kClashAsDecimal | kClashAsThousand;
+    if (ch == 'e' || ch == 'E') table[c] = kClashAsDecimal;
+  }
+  return table;
+}();
 
 // The longest plain amount the word-wise scan takes, sign not counted.
 constexpr std::size_t kWordScanLength = 16;
