@@ -156,7 +156,7 @@ int typedIntegerDigits(Rng& rng) {
   return pick <= 50 ? rng.between(1, 3) : pick <= 83 ? rng.between(4, 6) : rng.between(7, 9);
 }
 
-TypedText typed(TypedShape shape, NumberText n, bool comma = false) {
+TypedText typed(TypedShape shape, const NumberText& n, bool comma = false) {
   TypedText t{n.text, n.text, n.rounded, shape, comma};
   for (char& c : t.pointText) c = c == ',' ? '.' : c;
   return t;

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,8 +78,8 @@ std::vector<std::string> texts(char separator) {
       v.push_back(amount + "e-3");
     }
   }
-  v.push_back(std::string(255, '9'));
-  v.push_back(std::string(256, '9'));
+  v.emplace_back(255, '9');
+  v.emplace_back(256, '9');
   v.push_back("0." + std::string(60, '3'));
   return v;
 }
@@ -88,7 +88,7 @@ TEST(TextEnd, HeapBlockOfExactLength) {
   for (const TFormatSettings& settings : {kDot, kCommaDot}) {
     for (const std::string& text : texts(settings.DecimalSeparator)) {
       const auto block = std::make_unique<char[]>(text.size());
-      std::memcpy(block.get(), text.data(), text.size());
+      std::copy(text.begin(), text.end(), block.get());
       const Reading expected = readFrom(text.data(), text.size(), settings);
       const Reading got = readFrom(block.get(), text.size(), settings);
       ASSERT_EQ(got.ok, expected.ok) << '"' << text << '"';
@@ -109,7 +109,7 @@ TEST(TextEnd, EndingAtAPageThatMayNotBeRead) {
   for (const TFormatSettings& settings : {kDot, kCommaDot}) {
     for (const std::string& text : texts(settings.DecimalSeparator)) {
       char* const start = base + page - text.size();
-      std::memcpy(start, text.data(), text.size());
+      std::copy(text.begin(), text.end(), start);
       const Reading expected = readFrom(text.data(), text.size(), settings);
       const Reading got = readFrom(start, text.size(), settings);
       EXPECT_EQ(got.ok, expected.ok) << '"' << text << '"';
