@@ -149,6 +149,114 @@ NumberText extremeText(Rng& rng, std::size_t i) {
   }
 }
 
+// --- typed amounts -------------------------------------------------------------
+
+int typedIntegerDigits(Rng& rng) {
+  const int pick = rng.between(1, 100);
+  return pick <= 50 ? rng.between(1, 3) : pick <= 83 ? rng.between(4, 6) : rng.between(7, 9);
+}
+
+TypedText typed(TypedShape shape, const NumberText& n, bool comma = false) {
+  TypedText t{n.text, n.text, n.rounded, shape, comma};
+  for (char& c : t.pointText) c = c == ',' ? '.' : c;
+  return t;
+}
+
+// An everyday amount with `decimals` decimals and the given separator.
+NumberText plainAmount(Rng& rng, bool negative, int decimals, char separator) {
+  const int intCount = typedIntegerDigits(rng);
+  return compose(negative, rng.digits(intCount, intCount > 1), decimals > 0, rng.digits(decimals, false), std::nullopt,
+                 false, separator);
+}
+
+NumberText leadingZeroAmount(Rng& rng) {
+  switch (rng.between(0, 2)) {
+    case 0:  // "0.05", "0.000123"
+      return compose(
+          false, "0", true,
+          std::string(static_cast<std::size_t>(rng.between(1, 4)), '0') + rng.digits(rng.between(1, 3), true),
+          std::nullopt);
+    case 1: {  // "0.5", "0.75": no significant digit before the point
+      return compose(false, "0", true, rng.digits(rng.between(1, 6), false), std::nullopt);
+    }
+    default: {  // "007.5", "0012"
+      const int decimals = rng.between(0, 2);
+      return compose(
+          false, std::string(static_cast<std::size_t>(rng.between(1, 3)), '0') + rng.digits(rng.between(1, 4), true),
+          decimals > 0, rng.digits(decimals, false), std::nullopt);
+    }
+  }
+}
+
+std::string blank(Rng& rng) {
+  static const char* const kBlanks[] = {" ", "  ", "\t", "\n", " \t"};
+  return kBlanks[rng.between(0, 4)];
+}
+
+TypedText refusedText(Rng& rng) {
+  std::string text;
+  const int kind = rng.between(1, 100);
+  if (kind <= 40) {  // a grouping symbol: "1,000", "12,500.50"
+    text = rng.digits(rng.between(1, 3), true);
+    for (int groups = rng.between(1, 2); groups > 0; --groups) text.append(1, ',').append(rng.digits(3, false));
+    if (rng.chance(30)) text.append(1, '.').append(rng.digits(2, false));
+  } else if (kind <= 75) {  // a letter or symbol typed by mistake: "12.5x", "100$"
+    static const char kTail[] = "xX$a%lo";
+    text = plainAmount(rng, false, rng.between(0, 2), '.').text + kTail[rng.between(0, 6)];
+  } else if (kind <= 85) {  // the first key of an amount, or none: "-", "+", ""
+    // ("1e" and "1-e" rather than "e", which reads as zero.)
+    static const char* const kLone[] = {"-", "+", "", "1e", "1-e"};
+    text = kLone[rng.between(0, 4)];
+  } else {  // a second point or a blank inside: "1.2.3", "12 5"
+    text = rng.digits(rng.between(1, 3), true) + (rng.chance(50) ? "." : " ") + rng.digits(rng.between(1, 2), false);
+    if (text.find('.') != std::string::npos) text.append(1, '.').append(rng.digits(1, false));
+  }
+  return {text, text, "", TypedShape::refused, false};
+}
+
+TypedText typedText(Rng& rng, TypedShape shape) {
+  switch (shape) {
+    case TypedShape::whole:
+      return typed(shape, plainAmount(rng, false, 0, '.'));
+    case TypedShape::decimals1to2:
+      return typed(shape, plainAmount(rng, false, rng.between(1, 2), '.'));
+    case TypedShape::decimals3to4:
+      return typed(shape, plainAmount(rng, false, rng.between(3, 4), '.'));
+    case TypedShape::decimals5to6:
+      return typed(shape, plainAmount(rng, false, rng.between(5, 6), '.'));
+    case TypedShape::leadingZeros:
+      return typed(shape, leadingZeroAmount(rng));
+    case TypedShape::negative:
+      return typed(shape, plainAmount(rng, true, rng.between(0, 6), '.'));
+    case TypedShape::comma:
+      return typed(shape, plainAmount(rng, rng.chance(10), rng.between(0, 6), ','), true);
+    case TypedShape::blanks: {
+      TypedText t = typed(shape, plainAmount(rng, rng.chance(10), rng.between(0, 6), '.'));
+      const int where = rng.between(0, 2);  // before, after, both
+      if (where != 1) t.text = blank(rng) + t.text;
+      if (where != 0) t.text += blank(rng);
+      t.pointText = t.text;
+      return t;
+    }
+    case TypedShape::exponent: {
+      const int intCount = rng.between(1, 3);
+      const int decimals = rng.between(0, 3);
+      NumberText n = compose(rng.chance(10), rng.digits(intCount, true), decimals > 0, rng.digits(decimals, false),
+                             rng.between(-20, 20), rng.chance(20));
+      if (rng.chance(30)) n.text[n.text.find('e')] = 'E';
+      return typed(shape, n);
+    }
+    case TypedShape::longText:
+      return typed(shape, longText(rng));
+    case TypedShape::refused:
+      return refusedText(rng);
+  }
+  return refusedText(rng);
+}
+
+// The shares of the mixed set, in the order of TypedShape, in percent.
+constexpr int kTypedShares[kTypedShapeCount] = {20, 25, 10, 5, 8, 7, 8, 5, 2, 5, 5};
+
 }  // namespace
 
 std::vector<NumberText> everydayAmounts(char separator) {
@@ -213,6 +321,59 @@ std::vector<std::string> pointTextsOf(const std::vector<NumberText>& inputs) {
   std::vector<std::string> v = textsOf(inputs);
   for (std::string& text : v) {
     for (char& c : text) c = c == ',' ? '.' : c;
+  }
+  return v;
+}
+
+const char* nameOf(TypedShape shape) {
+  static const char* const kNames[kTypedShapeCount] = {"whole",         "decimals-1-2", "decimals-3-4", "decimals-5-6",
+                                                       "leading-zeros", "negative",     "comma",        "blanks",
+                                                       "exponent",      "long",         "refused"};
+  return kNames[static_cast<int>(shape)];
+}
+
+bool isEveryday(TypedShape shape) {
+  return shape != TypedShape::exponent && shape != TypedShape::longText && shape != TypedShape::refused;
+}
+
+std::vector<TypedText> typedAmounts() {
+  Rng rng(0x5459504544ULL);
+  std::vector<TypedText> v;
+  v.reserve(kReadingSetSize);
+  while (v.size() < kReadingSetSize) {
+    int pick = rng.between(0, 99), shape = 0;
+    while (pick >= kTypedShares[shape]) pick -= kTypedShares[shape++];
+    v.push_back(typedText(rng, static_cast<TypedShape>(shape)));
+  }
+  return v;
+}
+
+std::vector<TypedText> typedAmounts(TypedShape shape) {
+  Rng rng(0x53484150450000ULL + static_cast<std::uint64_t>(shape));
+  std::vector<TypedText> v;
+  v.reserve(kReadingSetSize);
+  while (v.size() < kReadingSetSize) v.push_back(typedText(rng, shape));
+  return v;
+}
+
+std::vector<std::string> textsOf(const std::vector<TypedText>& inputs) {
+  std::vector<std::string> v;
+  v.reserve(inputs.size());
+  for (const TypedText& t : inputs) v.push_back(t.text);
+  return v;
+}
+
+std::vector<std::string> pointTextsOf(const std::vector<TypedText>& inputs) {
+  std::vector<std::string> v;
+  v.reserve(inputs.size());
+  for (const TypedText& t : inputs) v.push_back(t.pointText);
+  return v;
+}
+
+std::vector<NumberText> validOf(const std::vector<TypedText>& inputs, bool comma) {
+  std::vector<NumberText> v;
+  for (const TypedText& t : inputs) {
+    if (t.shape != TypedShape::refused && t.comma == comma) v.push_back({t.text, t.rounded});
   }
   return v;
 }

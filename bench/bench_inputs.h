@@ -57,6 +57,53 @@ std::vector<std::string> textsOf(const std::vector<NumberText>& inputs);
 // decimal separator as the C locale and std::from_chars read them.
 std::vector<std::string> pointTextsOf(const std::vector<NumberText>& inputs);
 
+// --- amounts as they are typed into the edit, keystroke by keystroke ---------
+
+// The shapes of the typed set. Everyday amounts have 1 to 9 integer digits
+// (1 to 3 in half of them, 4 to 6 in a third, 7 to 9 in the rest; the first
+// digit is not zero unless it is the only one).
+enum class TypedShape {
+  whole,         // "250"
+  decimals1to2,  // "12.5", "1999.99"
+  decimals3to4,  // "0.666", "12.3456"
+  decimals5to6,  // "3.14159", "1.234567"
+  leadingZeros,  // "0.05", "0.000123", "007.5"
+  negative,      // "-12.5", any of the four above with a minus
+  comma,         // "12,5": "," as decimal symbol and "." as grouping symbol
+  blanks,        // " 12.5", "12.5\t", blanks or tabs on either side or both
+  exponent,      // "1.5e3", "2E-4"
+  longText,      // 20 to 40 significant digits, as longTexts()
+  refused,       // "1,000", "12.5x", "-", "1.2.3": refused while typing
+};
+inline constexpr int kTypedShapeCount = 11;
+
+const char* nameOf(TypedShape shape);
+
+// Whether a shape is an everyday amount, held to the cost of the cheapest.
+bool isEveryday(TypedShape shape);
+
+struct TypedText {
+  std::string text;       // as TextToFloat reads it
+  std::string pointText;  // as strtold_l (C locale) and std::from_chars read it
+  std::string rounded;    // as in NumberText; empty for a refused text
+  TypedShape shape;
+  bool comma = false;  // read with "," as decimal and "." as grouping symbol
+};
+
+// The mixed set, in the share of each shape (in percent): whole 20,
+// 1-2 decimals 25, 3-4 decimals 10, 5-6 decimals 5, leading zeros 8,
+// negative 7, comma 8, blanks 5, exponent 2, long 5, refused 5.
+std::vector<TypedText> typedAmounts();
+
+// A set of kReadingSetSize texts of one shape only, from a seed of its own.
+std::vector<TypedText> typedAmounts(TypedShape shape);
+
+// The texts the library reads, and the valid ones as NumberText for
+// readingMismatches, those read with "," apart.
+std::vector<std::string> textsOf(const std::vector<TypedText>& inputs);
+std::vector<std::string> pointTextsOf(const std::vector<TypedText>& inputs);
+std::vector<NumberText> validOf(const std::vector<TypedText>& inputs, bool comma);
+
 std::size_t distinctCount(const std::vector<std::string>& texts);
 std::size_t distinctCount(const std::vector<double>& values);
 

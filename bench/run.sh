@@ -26,7 +26,7 @@ cores=$(nproc)
 jobs=$((cores < 8 ? cores : 8))
 
 cmake --preset release >/dev/null
-targets=(forexsrs_bench)
+targets=(forexsrs_bench typed_reading_bench)
 available=$(ninja -C "$build" -t targets all)
 for t in map_probe plain_window kmw417; do
   if grep -q "^$t:" <<<"$available"; then targets+=("$t"); fi
@@ -44,6 +44,8 @@ echo
 
 status=0
 "$build/bench/forexsrs_bench" "$@" || status=$?
+echo
+"$build/bench/typed_reading_bench" "$@" || status=$?
 
 if [ "${SKIP_STARTUP:-0}" != 1 ]; then
   echo

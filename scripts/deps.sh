@@ -16,7 +16,7 @@ test_pkgs=(
   clang libclang-rt-14-dev clang-format clang-tidy
   libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev libxdamage-dev
   qt6-qpa-plugins
-  appstream desktop-file-utils dpkg-dev file lintian man-db ccache
+  appstream desktop-file-utils dpkg-dev file lintian man-db ccache valgrind
   g++-mingw-w64-x86-64 wine64 locales
   g++-mingw-w64-i686-posix wine wine32:i386
   dbus-daemon dbus-bin at-spi2-core python3-pyatspi openbox

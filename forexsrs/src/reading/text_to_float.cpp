@@ -2,6 +2,7 @@
 // Reading a decimal text: separator checks, trimming, syntax, the 28-digit
 // significand, and the value nearest in the extended format.
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -44,135 +45,6 @@ bool isWord(const char* p, const char* end, std::string_view word) noexcept {
   return true;
 }
 
-// More than 19 significant digits in [first, digitsEnd), where `point` is
-// the position of the "." (or digitsEnd) and `first` the first non-zero
-// digit: the first 28 form the significand, rounded half to even on the rest.
-DecimalNumber collectLong(bool negative, const char* first, const char* point, const char* digitsEnd,
-                          std::int32_t exponentPart) noexcept {
-  // The first 19 digits and the rest (at most 9) each fit 64 bits; then
-  // significand = leading * 10^trailingCount + trailing.
-  std::uint64_t leading = 0, trailing = 0, trailingScale = 1;
-  const char* p = first;
-  int count = 0;
-  const char* last = first;
-  for (; count < kMaxSignificantDigits && p < digitsEnd; ++p) {
-    if (*p == '.') continue;
-    const auto digit = static_cast<unsigned>(*p - '0');
-    if (count < kFastDigits) {
-      leading = leading * 10 + digit;
-    } else {
-      trailing = trailing * 10 + digit;
-      trailingScale *= 10;
-    }
-    ++count;
-    last = p;
-  }
-  // The power of ten of the last digit taken: integer digits after it still
-  // count, fraction digits after it do not.
-  const std::int32_t scale =
-      last < point ? static_cast<std::int32_t>(point - last - 1) : -static_cast<std::int32_t>(last - point);
-  const Wide128 product = detail::multiply64(leading, trailingScale);
-  Wide128 significand{product.high, product.low + trailing};
-  if (significand.low < product.low) ++significand.high;
-  if (p < digitsEnd && *p == '.') ++p;
-  if (p < digitsEnd) {
-    const int next = *p - '0';
-    bool laterNonZero = false;
-    for (const char* q = p + 1; q < digitsEnd && !laterNonZero; ++q) laterNonZero = *q > '0';  // '.' is below '0'
-    const bool odd = ((*last - '0') & 1) != 0;
-    if (next > 5 || (next == 5 && (laterNonZero || odd))) {
-      // At most 10^28 then, all nines rounded up.
-      if (++significand.low == 0) ++significand.high;
-    }
-  }
-  return {negative, significand, scale + exponentPart};
-}
-
-// What the full scan found in a text.
-enum class Scanned { invalid, number, infinity, nan };
-
-// Scans the trimmed text [p, end), at most 255 characters, its decimal
-// separator already replaced by "."; a number, or an infinity's sign, goes
-// to `number`.
-Scanned scanTrimmed(const char* p, const char* end, DecimalNumber& number) noexcept {
-  bool negative = false;
-  if (p < end && (*p == '+' || *p == '-')) {
-    negative = *p == '-';
-    ++p;
-  }
-  if (end - p == 3 && !isDigit(*p) && *p != '.') {
-    number.negative = negative;
-    if (isWord(p, end, "inf")) return Scanned::infinity;
-    if (isWord(p, end, "nan")) return Scanned::nan;
-  }
-
-  // Up to 19 significant digits go straight into a 64-bit significand;
-  // longer runs are collected again with rounding. Any of digits, a point or
-  // an exponent makes a number; a sign alone does not.
-  const char* const numberBegin = p;
-  while (p < end && *p == '0') ++p;  // leading zeros are not significant
-  const char* first = p;
-  std::uint64_t significand = 0;  // wraps for long runs, which do not use it
-  for (; p < end && isDigit(*p); ++p) significand = significand * 10 + static_cast<unsigned>(*p - '0');
-  std::ptrdiff_t significant = p - first;
-  const char* const point = p;
-  std::int32_t scale = 0;  // the power of ten of the last digit, when all are taken
-  if (p < end && *p == '.') {
-    ++p;
-    if (significant == 0) {
-      while (p < end && *p == '0') ++p;  // nor are zeros right after the point
-      first = p;
-    }
-    const char* const taken = p;
-    for (; p < end && isDigit(*p); ++p) significand = significand * 10 + static_cast<unsigned>(*p - '0');
-    significant += p - taken;
-    scale = -static_cast<std::int32_t>(p - (point + 1));
-  }
-  const char* const digitsEnd = p;
-
-  std::int32_t exponentPart = 0;
-  if (p < end && (*p == 'e' || *p == 'E')) {
-    ++p;
-    if (p == end) return Scanned::invalid;  // the exponent letter may not be last
-    bool exponentNegative = false;
-    if (*p == '+' || *p == '-') {
-      exponentNegative = *p == '-';
-      ++p;
-    } else if (!isDigit(*p)) {
-      return Scanned::invalid;
-    }
-    for (; p < end && isDigit(*p); ++p) {
-      if (exponentPart < kExponentLimit) exponentPart = exponentPart * 10 + (*p - '0');
-    }
-    if (exponentNegative) exponentPart = -exponentPart;
-  }
-  if (p != end || p == numberBegin) return Scanned::invalid;
-
-  if (significant == 0) {
-    number = {negative, {0, 0}, 0};
-  } else if (significant <= kFastDigits) {
-    number = {negative, {0, significand}, scale + exponentPart};
-  } else {
-    number = collectLong(negative, first, point, digitsEnd, exponentPart);
-  }
-  return Scanned::number;
-}
-
-// Separators the word-wise scan cannot tell from the characters of a plain
-// amount: digits, signs and blanks for either, and an exponent letter for
-// the decimal separator. One table look-up each instead of a chain of
-// comparisons on every call.
-constexpr std::uint8_t kClashAsDecimal = 1, kClashAsThousand = 2;
-constexpr std::array<std::uint8_t, 256> kSeparatorClash = [] {
-  std::array<std::uint8_t, 256> table{};
-  for (std::size_t c = 0; c < table.size(); ++c) {
-    const auto ch = static_cast<char>(c);
-    if (isBlank(ch) || isDigit(ch) || ch == '+' || ch == '-') table[c] = kClashAsDecimal | kClashAsThousand;
-    if (ch == 'e' || ch == 'E') table[c] = kClashAsDecimal;
-  }
-  return table;
-}();
-
 // Eight characters in one 64-bit word, the first in the lowest byte, on any
 // byte order.
 std::uint64_t load64(const char* p) noexcept {
@@ -213,31 +85,198 @@ constexpr std::uint64_t eightDigits(std::uint64_t word) noexcept {
   return v;
 }
 
+// Where the run of digits from p ends, eight characters at a time. When
+// fewer than eight are left, the last eight of the text (from `begin` on)
+// are loaded instead, shifted so that zero bytes, which are no digits, come
+// in past its end: no load reaches beyond it.
+const char* digitRunEnd(const char* begin, const char* p, const char* end) noexcept {
+  for (; end - p >= 8; p += 8) {
+    if (const std::uint64_t others = nonDigitBytes(load64(p)); others != 0) return p + (std::countr_zero(others) >> 3);
+  }
+  if (p == end) return p;
+  if (end - begin >= 8) {
+    const auto shift = static_cast<unsigned>(8 * (8 - (end - p)));
+    const std::uint64_t others = nonDigitBytes(load64(end - 8) >> shift);
+    return p + (std::countr_zero(others) >> 3);
+  }
+  while (p < end && isDigit(*p)) ++p;
+  return p;
+}
+
+// value * 10^count plus the `count` digits from p.
+std::uint64_t accumulate(std::uint64_t value, const char* p, std::ptrdiff_t count) noexcept {
+  for (; count >= 8; count -= 8, p += 8) value = value * 100000000 + eightDigits(load64(p));
+  for (; count > 0; --count) value = value * 10 + static_cast<unsigned>(*p++ - '0');
+  return value;
+}
+
+// The significand of more than 19 significant digits, the integer ones
+// [integer, integer + integerCount) and then the fraction's [fraction,
+// fraction + fractionCount): its first 28 digits, rounded half to even on
+// the rest. The first 29 are gathered into a row of '0's, so that they
+// combine by fixed steps whatever their number and wherever the point
+// stood; their value then stands for D * 10^(integerCount - 28), D the row's
+// first 28 digits.
+Wide128 longSignificand(const char* integer, std::ptrdiff_t integerCount, const char* fraction,
+                        std::ptrdiff_t fractionCount) noexcept {
+  constexpr std::ptrdiff_t kGathered = kMaxSignificantDigits + 1;
+  char row[32];
+  std::memset(row, '0', sizeof row);
+  const std::ptrdiff_t fromInteger = std::min(integerCount, kGathered);
+  const std::ptrdiff_t fromFraction = std::min(fractionCount, kGathered - fromInteger);
+  std::memcpy(row, integer, static_cast<std::size_t>(fromInteger));
+  std::memcpy(row + fromInteger, fraction, static_cast<std::size_t>(fromFraction));
+
+  // 3 + 8 + 8 digits, then 1 + 8.
+  const std::uint64_t leading =
+      static_cast<std::uint64_t>((row[0] - '0') * 100 + (row[1] - '0') * 10 + (row[2] - '0')) * 10000000000000000ULL +
+      eightDigits(load64(row + 3)) * 100000000 + eightDigits(load64(row + 11));
+  const std::uint64_t trailing = static_cast<std::uint64_t>(row[19] - '0') * 100000000 + eightDigits(load64(row + 20));
+  const Wide128 product = detail::multiply64(leading, 1000000000);
+  Wide128 value{product.high, product.low + trailing};
+  if (value.low < product.low) ++value.high;
+
+  const int next = row[kMaxSignificantDigits] - '0';
+  bool up = next > 5;
+  if (next == 5) {
+    // A tie unless a digit after the 29th is not zero; then to even.
+    bool laterNonZero = false;
+    for (std::ptrdiff_t i = kGathered; i < integerCount; ++i) laterNonZero = laterNonZero || integer[i] != '0';
+    for (std::ptrdiff_t i = fromFraction; i < fractionCount; ++i) {
+      laterNonZero = laterNonZero || fraction[i] != '0';
+    }
+    up = laterNonZero || ((row[kMaxSignificantDigits - 1] - '0') & 1) != 0;
+  }
+  if (up) {
+    // At most 10^28 then, all nines rounded up.
+    if (++value.low == 0) ++value.high;
+  }
+  return value;
+}
+
+// What the full scan found in a text.
+enum class Scanned { invalid, number, infinity, nan };
+
+// Scans the trimmed text [p, end), at most 255 characters, its decimal
+// separator already replaced by "."; a number, or an infinity's sign, goes
+// to `number`.
+Scanned scanTrimmed(const char* p, const char* end, DecimalNumber& number) noexcept {
+  bool negative = false;
+  if (p < end && (*p == '+' || *p == '-')) {
+    negative = *p == '-';
+    ++p;
+  }
+  if (end - p == 3 && !isDigit(*p) && *p != '.') {
+    number.negative = negative;
+    if (isWord(p, end, "inf")) return Scanned::infinity;
+    if (isWord(p, end, "nan")) return Scanned::nan;
+  }
+
+  // Up to 19 significant digits go straight into a 64-bit significand;
+  // longer runs keep 28 of them and round on the rest. Any of digits, a
+  // point or an exponent makes a number; a sign alone does not.
+  const char* const begin = p;
+  const char* const numberBegin = p;
+  while (p < end && *p == '0') ++p;  // leading zeros are not significant
+  const char* const integer = p;
+  p = digitRunEnd(begin, p, end);
+  const std::ptrdiff_t integerCount = p - integer;
+  const char* fraction = p;
+  std::ptrdiff_t zeros = 0, fractionCount = 0;
+  std::int32_t scale = 0;  // the power of ten of the last digit, when all are taken
+  if (p < end && *p == '.') {
+    ++p;
+    const char* const point = p;
+    if (integerCount == 0) {
+      while (p < end && *p == '0') ++p;  // nor are zeros right after the point
+    }
+    zeros = p - point;
+    fraction = p;
+    p = digitRunEnd(begin, p, end);
+    fractionCount = p - fraction;
+    scale = -static_cast<std::int32_t>(p - point);
+  }
+
+  std::int32_t exponentPart = 0;
+  if (p < end && (*p == 'e' || *p == 'E')) {
+    ++p;
+    if (p == end) return Scanned::invalid;  // the exponent letter may not be last
+    bool exponentNegative = false;
+    if (*p == '+' || *p == '-') {
+      exponentNegative = *p == '-';
+      ++p;
+    } else if (!isDigit(*p)) {
+      return Scanned::invalid;
+    }
+    for (; p < end && isDigit(*p); ++p) {
+      if (exponentPart < kExponentLimit) exponentPart = exponentPart * 10 + (*p - '0');
+    }
+    if (exponentNegative) exponentPart = -exponentPart;
+  }
+  if (p != end || p == numberBegin) return Scanned::invalid;
+
+  const std::ptrdiff_t significant = integerCount + fractionCount;
+  if (significant == 0) {
+    number = {negative, {0, 0}, 0};
+  } else if (significant <= kFastDigits) {
+    const std::uint64_t m = accumulate(accumulate(0, integer, integerCount), fraction, fractionCount);
+    number = {negative, {0, m}, scale + exponentPart};
+  } else {
+    number = {negative, longSignificand(integer, integerCount, fraction, fractionCount),
+              static_cast<std::int32_t>(integerCount - zeros - kMaxSignificantDigits) + exponentPart};
+  }
+  return Scanned::number;
+}
+
+// Separators the word-wise scan cannot tell from the characters of a plain
+// amount: digits, signs and blanks for either, and an exponent letter for
+// the decimal separator. One table look-up each instead of a chain of
+// comparisons on every call.
+constexpr std::uint8_t kClashAsDecimal = 1, kClashAsThousand = 2;
+constexpr std::array<std::uint8_t, 256> kSeparatorClash = [] {
+  std::array<std::uint8_t, 256> table{};
+  for (std::size_t c = 0; c < table.size(); ++c) {
+    const auto ch = static_cast<char>(c);
+    if (isBlank(ch) || isDigit(ch) || ch == '+' || ch == '-') table[c] = kClashAsDecimal | kClashAsThousand;
+    if (ch == 'e' || ch == 'E') table[c] = kClashAsDecimal;
+  }
+  return table;
+}();
+
 // The longest plain amount the word-wise scan takes, sign not counted.
 constexpr std::size_t kWordScanLength = 16;
 
-// The plain amounts typed most, read eight characters at a time: an
-// optional sign, then at most 16 characters that are digits with at most one
-// decimal separator, which stands one or two places from the end when there
-// is one; no blanks. Declines (returns false) for anything else, and when a
-// separator could be one of those characters; the full reading then
-// decides. When it answers, every separator rule has been met, as for the
-// full reading: neither separator is among the characters, and a "." can
-// only stand as the decimal separator.
+// The plain amounts typed most, read eight characters at a time: blanks
+// around, an optional sign, then at most 16 characters that are digits with
+// at most one decimal separator, which stands among the last eight when
+// there is one (up to seven decimals). Declines (returns false) for
+// anything else, and when a separator could be one of those characters or
+// a blank; the full reading then decides. When it answers, every separator
+// rule has been met, as for the full reading: neither separator is among
+// the characters, and a "." can only stand as the decimal separator.
 //
 // The text goes right-aligned into a 16-byte window of two words, filled
 // with '0' on the left; the separator is taken out of the window by shifts,
-// and the 16 digits left are combined eight at a time.
+// and the 16 digits left are combined eight at a time. Every load lies
+// within the text: none reads a byte past its end.
 bool scanShortAmount(std::string_view text, char decimal, char thousand, DecimalNumber& number) noexcept {
   if ((kSeparatorClash[static_cast<unsigned char>(decimal)] & kClashAsDecimal) != 0 ||
-      (kSeparatorClash[static_cast<unsigned char>(thousand)] & kClashAsThousand) != 0 || text.empty()) {
+      (kSeparatorClash[static_cast<unsigned char>(thousand)] & kClashAsThousand) != 0) {
     return false;
   }
+  // Neither separator is a blank here, so blanks may go before the checks.
+  // A NUL ends the text: at the front it would leave nothing (it is not
+  // skipped, and then declines as no digit); at the back only blanks can
+  // stand between the text's real end and it.
   const char* p = text.data();
+  const char* end = p + text.size();
+  while (p < end && static_cast<unsigned char>(*p - 1) < 32) ++p;  // codes 1 to 32
+  while (end > p && static_cast<unsigned char>(end[-1]) <= 32) --end;
+  if (p == end) return false;
   const bool negative = *p == '-';
   const std::size_t signLength = (*p == '-' || *p == '+') ? 1 : 0;
   p += signLength;
-  const std::size_t m = text.size() - signLength;
+  const auto m = static_cast<std::size_t>(end - p);
   if (m == 0 || m > kWordScanLength) return false;
 
   // The window's left word `high` holds characters 0 to 7 of 16, `low` 8 to
@@ -261,16 +300,15 @@ bool scanShortAmount(std::string_view text, char decimal, char thousand, Decimal
     low = (gathered << (8 * (8 - m))) | (kZeros >> (8 * m));
   }
 
-  // At most one separator, and only where one or two decimals put it: its
-  // byte's top bit is then bit 55 or 47. Without branches: the number of
-  // decimals is a coin toss for typed amounts.
-  constexpr std::uint64_t kOneDecimal = std::uint64_t{0x80} << 48, kTwoDecimals = std::uint64_t{0x80} << 40;
+  // At most one separator, and only in the window's right word: byte j of
+  // it leaves 7 - j decimals. Without branches: the number of decimals is a
+  // coin toss for typed amounts; with no separator the count of trailing
+  // zeros meets bit 63, so no decimals.
   const std::uint64_t separators = nonZeroBytes(low ^ (kEachByte * static_cast<unsigned char>(decimal))) ^ kTopBits;
-  if ((nonDigitBytes(high) | (nonDigitBytes(low) & ~separators) | (separators & ~(kOneDecimal | kTwoDecimals)) |
-       (separators & (separators - 1))) != 0) {
+  if ((nonDigitBytes(high) | (nonDigitBytes(low) & ~separators) | (separators & (separators - 1))) != 0) {
     return false;
   }
-  const auto decimals = static_cast<int>(((separators >> 55) & 1) + ((separators >> 46) & 2));
+  const int decimals = 7 - (std::countr_zero(separators | (std::uint64_t{1} << 63)) >> 3);
 
   // The separator's byte drops out: the bytes after it stay, those before
   // it move one place right, the first word's last byte included, and a '0'
@@ -328,9 +366,10 @@ FOREXSRS_OUT_OF_LINE Scanned scanAnyText(std::string_view text, const TFormatSet
 
 // The whole reading, every way in the order it is tried; each step either
 // proves its result or declines to the next.
-//   1. scanShortAmount: an optional sign and at most 16 digits with none,
-//      one or two decimals, eight characters at a time (the amounts typed
-//      most; no separator check needed beyond its own);
+//   1. scanShortAmount: blanks around, an optional sign and at most 16
+//      characters of digits with up to seven decimals, eight characters at
+//      a time (the amounts typed most; no separator check needed beyond its
+//      own);
 //   2. scanAnyText: everything else, separators, blanks, "inf", "nan", the
 //      exponent and up to 28 significant digits; it alone refuses a text.
 // The number then goes down the ladder of detail::decimalToExtended

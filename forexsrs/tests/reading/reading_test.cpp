@@ -186,6 +186,15 @@ TEST(Trimming, TheTextEndsAtTheFirstNul) {
   Extended value;
   ASSERT_TRUE(forexsrs::TextToFloat("12.5\0garbage,."s, value, kDot));
   EXPECT_EQ(value, (Extended{false, 0x4002, 0xC800000000000000}));
+  // Among blanks too: a NUL after the amount leaves the blanks before it to
+  // the trimming, one before the amount leaves nothing.
+  for (const std::string& text : {"\t12.5 \0 x"s, "12.5\0"s, " 12.500\0\0"s, "12.5\0 7"s}) {
+    ASSERT_TRUE(forexsrs::TextToFloat(text, value, kDot)) << text;
+    EXPECT_EQ(value, (Extended{false, 0x4002, 0xC800000000000000})) << text;
+  }
+  for (const std::string& text : {" \0 12.5"s, "\0\t12.5"s, "\t\0"s}) {
+    EXPECT_FALSE(forexsrs::TextToFloat(text, value, kDot)) << text;
+  }
 }
 
 struct SeparatorCase {
