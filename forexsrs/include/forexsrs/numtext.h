@@ -139,6 +139,10 @@ FOREXSRS_EXPORT double ExtendedToDouble(const Extended& value) noexcept;
 /// Fifteen digits are fewer than a double needs to be told apart from its
 /// neighbours (seventeen), so a text read back does not always give the
 /// same double: 0.1 + 0.2, which is 0.30000000000000004, is written "0.3".
+///
+/// The text is written straight into the returned string, which has room
+/// for the longest one: every result takes one heap allocation. FloatToText
+/// writes the same text into the caller's room without any.
 FOREXSRS_EXPORT std::string FloatToStr(double value);
 /// Writes `value` as FloatToStr(double) does, with the decimal separator of
 /// `settings` in place of DefaultFormatSettings'.
