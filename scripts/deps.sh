@@ -20,7 +20,7 @@ test_pkgs=(
   g++-mingw-w64-x86-64 wine64 locales
   g++-mingw-w64-i686-posix wine wine32:i386
   dbus-daemon dbus-bin at-spi2-core python3-pyatspi openbox
-  nsis unzip
+  nsis unzip valgrind
   doxygen
 )
 
