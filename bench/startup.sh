@@ -8,7 +8,10 @@
 #
 # BUILD_DIR (default build/release) holds app/kmw417, bench/plain_window and
 # bench/map_probe; STARTS (default 15; at least 9 for the figures to count)
-# timed starts of each. Prints the medians, their ratios and the targets.
+# timed starts of each. Prints the medians, their ratios and the targets,
+# and, when valgrind is installed (SKIP_CALLGRIND=1 leaves it out), the
+# instructions of one more start of each, under callgrind, to the request
+# that maps the first window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -57,6 +60,20 @@ for i in "${!names[@]}"; do
     2>>"$work/${names[$i]}.stderr"
 done
 
+# The instructions to the map: a figure that the machine's load does not
+# move. The profile is cut where the program asks the X server to map its
+# first window (xcb_map_window), before the server has answered.
+callgrind=0
+if [ "${SKIP_CALLGRIND:-0}" != 1 ] && command -v valgrind >/dev/null; then
+  callgrind=1
+  for i in "${!names[@]}"; do
+    "$probe" --settle 0 -- valgrind --tool=callgrind --dump-before=xcb_map_window --dump-instr=no \
+      --callgrind-out-file="$work/${names[$i]}.callgrind" "${programs[$i]}" >/dev/null 2>>"$work/${names[$i]}.stderr" ||
+      echo "$bench_script: ${programs[$i]} did not show its window under callgrind" >&2
+    sed -n 's/^summary: *//p' "$work/${names[$i]}.callgrind.1" >"$work/${names[$i]}.instructions" 2>/dev/null || true
+  done
+fi
+
 printf 'Start-up under Xvfb (%s), medians of %s starts each, alternated\n' "$DISPLAY" "$starts"
 printf '%-34s %10s %10s %8s %8s  %s\n' "what" "kmw417" "plain Qt" "ratio" "target" ""
 row() {  # WHAT FIELD LIMIT
@@ -71,9 +88,15 @@ row() {  # WHAT FIELD LIMIT
     awk -v w="$1" -v p="$p" 'BEGIN { printf "%-34s %10s %10.1f\n", w, "-", p }'
   fi
 }
-row "time to window map (ms)" map_ms 1.2
-row "peak memory VmHWM (kB)" hwm_kb 1.1
+row "time to window map (ms)" map_ms 1.05
+row "peak memory VmHWM (kB)" hwm_kb 1.05
 row "processor time to map (ms)" start_cpu_ms 1e9 | sed 's/<=1000000000.00  met/ (for comparison)/'
+if [ "$callgrind" = 1 ]; then
+  awk -v o="$(cat "$work/kmw417.instructions" 2>/dev/null)" -v p="$(cat "$work/plain.instructions" 2>/dev/null)" 'BEGIN {
+    if (p == "") { printf "%-34s %10s %10s\n", "instructions to map request (M)", "-", "-"; exit }
+    if (o == "") { printf "%-34s %10s %10.2f\n", "instructions to map request (M)", "-", p / 1e6; exit }
+    printf "%-34s %10.2f %10.2f %8.3f %8s  %s\n", "instructions to map request (M)", o / 1e6, p / 1e6, o / p, "<=1.05", (o / p <= 1.05 ? "met" : "NOT met") }'
+fi
 idle_value() { sed -n "s/.*\\<$2=\\([^ ]*\\).*/\\1/p" "$work/$1.idle"; }
 idle_row() {  # WHAT FIELD
   local o=- p

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Renders the main icon from kmw417.svg into the six PNG sizes the program
-# embeds (256, 128, 64, 48, 32 and 16 pixels, 32-bit RGBA) and the Windows
-# icon kmw417.ico that holds all six. A developer's tool: the build uses the
-# committed files and never runs this.
+# Renders the main icon from kmw417.svg into the six PNG sizes whose pixels
+# the program builds in (256, 128, 64, 48, 32 and 16 pixels, 32-bit RGBA) and
+# the Windows icon kmw417.ico that holds all six. A developer's tool: the
+# build uses the committed files and never runs this.
 #   Needs: rsvg-convert (librsvg2-bin), convert (imagemagick), icotool (icoutils)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)

@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: MIT
-// Checks the main icon as the program gets it: every size embedded under
-// ":/MAINICON/", square, of its nominal size and with an alpha channel; and
-// the Windows icon file holding the same six sizes at 32 bits per pixel.
+// Checks the main icon: every size of the PNG files embedded under
+// ":/MAINICON/", square, of its nominal size and with an alpha channel; the
+// pixels built into the program, the same six sizes largest first and pixel
+// for pixel those files; the icon made of them; and the Windows icon file
+// holding the same six sizes at 32 bits per pixel.
 #include <QFile>
+#include <QIcon>
 #include <QImage>
 #include <QImageReader>
 #include <QTest>
 
 #include <array>
 #include <cstdint>
+
+#include "toolkit/qt/qt_main_icon.h"
 
 namespace {
 
@@ -56,6 +61,50 @@ class MainIconTest : public QObject {
     QCOMPARE(qAlpha(image.pixel(size / 2, size / 2)), 255);
   }
 
+  void builtInPixelsAreTheFiles() {
+    const auto images = toolkit::qt::MainIconImages();
+    QCOMPARE(images.size(), kIconSizes.size());
+    for (std::size_t i = 0; i < kIconSizes.size(); ++i) {
+      const int size = kIconSizes[i];
+      QCOMPARE(images[i].size, size);
+      QImage file(QStringLiteral(":/MAINICON/%1.png").arg(size), "png");
+      QVERIFY(!file.isNull());
+      file = file.convertToFormat(QImage::Format_ARGB32);
+      for (int y = 0; y < size; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(file.constScanLine(y));
+        for (int x = 0; x < size; ++x) {
+          const QRgb builtIn =
+              images[i]
+                  .pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)];
+          if (builtIn != row[x]) {
+            QFAIL(qPrintable(QStringLiteral("size %1, pixel (%2, %3): built in %4, file %5")
+                                 .arg(size)
+                                 .arg(x)
+                                 .arg(y)
+                                 .arg(builtIn, 8, 16, QLatin1Char('0'))
+                                 .arg(row[x], 8, 16, QLatin1Char('0'))));
+          }
+        }
+      }
+    }
+  }
+
+  // What the window icon is made of: each size as it was built in, read in
+  // place, with its transparent corner and its opaque centre.
+  void iconHoldsEverySize() {
+    const QIcon icon = toolkit::qt::MainIcon();
+    QVERIFY(!icon.isNull());
+    QCOMPARE(icon.availableSizes().size(), static_cast<qsizetype>(kIconSizes.size()));
+    for (int size : kIconSizes) {
+      QVERIFY(icon.availableSizes().contains(QSize(size, size)));
+      const QImage image = icon.pixmap(QSize(size, size), 1.0).toImage();
+      QCOMPARE(image.size(), QSize(size, size));
+      QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+      QCOMPARE(image.pixel(size / 2, size / 2),
+               QImage(QStringLiteral(":/MAINICON/%1.png").arg(size), "png").pixel(size / 2, size / 2));
+    }
+  }
+
   // The .ico directory: a 6-byte header (reserved 0, type 1, count), then one
   // 16-byte entry per image: width and height (0 meaning 256), palette size,
   // reserved, planes, bits per pixel, data size and data offset.
@@ -100,5 +149,5 @@ class MainIconTest : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(MainIconTest)
+QTEST_MAIN(MainIconTest)
 #include "main_icon_test.moc"

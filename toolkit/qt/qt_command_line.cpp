@@ -4,14 +4,37 @@
 #include <QtGlobal>
 
 #include <array>
-#include <iostream>
+#include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "toolkit/widget_set.h"
 
 namespace toolkit::qt {
 
 namespace {
+
+// The little of an output stream that the help and the version need, on a C
+// stream: <iostream> would set up the standard streams and their locales at
+// every start, printing or not, which costs some 300 kB of resident memory.
+class Printer {
+ public:
+  explicit Printer(std::FILE* file) : file_(file) {}
+  Printer& operator<<(std::string_view text) {
+    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) failed_ = true;
+    return *this;
+  }
+  Printer& operator<<(char c) {
+    if (std::fputc(c, file_) == EOF) failed_ = true;
+    return *this;
+  }
+  // Whether everything reached the file.
+  bool flush() { return std::fflush(file_) == 0 && !failed_; }
+
+ private:
+  std::FILE* file_;
+  bool failed_ = false;
+};
 
 // Qt 6's options for every platform, for widgets and for X11, each with what
 // it does in this program, whose main window is laid out from its stored
@@ -84,14 +107,14 @@ std::string_view commandName(int argc, const char* const* argv, const ProgramInf
   return "program";
 }
 
-void printHelp(std::string_view name, const ProgramInfo& program) {
-  std::cout << "Usage: " << name << " [QT-OPTION]...\n" << program.summary;
-  if (!program.summary.empty() && program.summary.back() != '\n') std::cout << '\n';
-  std::cout << "\n"
-               "  --help     shows this help and ends\n"
-               "  --version  shows the version and ends\n"
-               "\n"
-               "Qt's standard options (\"--\" works as well as \"-\"):\n";
+void printHelp(Printer& out, std::string_view name, const ProgramInfo& program) {
+  out << "Usage: " << name << " [QT-OPTION]...\n" << program.summary;
+  if (!program.summary.empty() && program.summary.back() != '\n') out << '\n';
+  out << "\n"
+         "  --help     shows this help and ends\n"
+         "  --version  shows the version and ends\n"
+         "\n"
+         "Qt's standard options (\"--\" works as well as \"-\"):\n";
   for (const QtOption& option : kOptions) {
     // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on
     // a literal + std::string.
@@ -101,24 +124,24 @@ void printHelp(std::string_view name, const ProgramInfo& program) {
       usage += option.name == "qmljsdebugger" ? '=' : ' ';
       usage += option.value;
     }
-    std::cout << "  " << usage;
-    for (std::size_t column = usage.size(); column < 26; ++column) std::cout << ' ';
+    out << "  " << usage;
+    for (std::size_t column = usage.size(); column < 26; ++column) out << ' ';
     std::string_view help = option.help;
     for (std::size_t end = help.find('\n'); end != std::string_view::npos; end = help.find('\n')) {
-      std::cout << ' ' << help.substr(0, end) << "\n" << std::string(28, ' ');
+      out << ' ' << help.substr(0, end) << "\n" << std::string(28, ' ');
       help.remove_prefix(end + 1);
     }
-    std::cout << ' ' << help << '\n';
+    out << ' ' << help << '\n';
   }
-  std::cout << "\n"
-               "Exit status: 0 when the window was closed, 1 when there is no display to\n"
-               "show it on, 2 for a command line it cannot use, 217 when an error ended it.\n"
-               "See "
-            << name << "(1) for more.\n";
+  out << "\n"
+         "Exit status: 0 when the window was closed, 1 when there is no display to\n"
+         "show it on, 2 for a command line it cannot use, 217 when an error ended it.\n"
+         "See "
+      << name << "(1) for more.\n";
 }
 
 int usageError(std::string_view name, std::string_view what) {
-  std::cerr << name << ": " << what << "; see '" << name << " --help'\n";
+  Printer(stderr) << name << ": " << what << "; see '" << name << " --help'\n";
   return kUsageErrorExitStatus;
 }
 
@@ -138,16 +161,16 @@ std::optional<int> ReadCommandLine(int argc, const char* const* argv, const Prog
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument == "--help") {
-      qt::printHelp(name, program);
-      std::cout.flush();
-      return std::cout ? 0 : 1;
+      qt::Printer out(stdout);
+      qt::printHelp(out, name, program);
+      return out.flush() ? 0 : 1;
     }
     if (argument == "--version") {
-      std::cout << program.versionText;
-      if (!program.versionText.empty() && program.versionText.back() != '\n') std::cout << '\n';
-      std::cout << "Qt " << qVersion() << '\n';
-      std::cout.flush();
-      return std::cout ? 0 : 1;
+      qt::Printer out(stdout);
+      out << program.versionText;
+      if (!program.versionText.empty() && program.versionText.back() != '\n') out << '\n';
+      out << "Qt " << qVersion() << '\n';
+      return out.flush() ? 0 : 1;
     }
     const qt::Match match = qt::matchQtOption(argument);
     switch (match.reading) {

@@ -4,12 +4,10 @@
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
-#include <QFile>
 #include <QIcon>
 #include <QWidget>
 #include <QWindow>
 
-#include <array>
 #include <cstdio>
 #include <stdexcept>
 
@@ -18,6 +16,7 @@
 #include "qt_controls.h"
 #include "qt_cursor_blink.h"
 #include "qt_dialogs.h"
+#include "qt_main_icon.h"
 #include "qt_text.h"
 #include "qt_window.h"
 
@@ -32,8 +31,6 @@ std::unique_ptr<WidgetSet> CreateWidgetSet(int* argc, char** argv) {
 namespace toolkit::qt {
 
 namespace {
-
-constexpr std::array kIconSizes{256, 128, 64, 48, 32, 16};
 
 bool isSettingsChange(QEvent::Type type) {
   switch (type) {
@@ -106,11 +103,8 @@ void QtWidgetSet::initialize(std::string_view title, ProgramEvents& events) {
   // user has left the program alone for a while.
   cursorBlink_ = std::make_unique<CursorBlink>();
 
-  QIcon icon;
-  for (int size : kIconSizes) {
-    const QString file = QStringLiteral(":/MAINICON/%1.png").arg(size);
-    if (QFile::exists(file)) icon.addFile(file, QSize(size, size));
-  }
+  // Built in as pixels: no image is decoded and no image plugin loaded.
+  const QIcon icon = MainIcon();
   if (!icon.isNull()) QApplication::setWindowIcon(icon);
 
   if (settingsWatch_ != nullptr) QCoreApplication::instance()->removeEventFilter(settingsWatch_.get());
