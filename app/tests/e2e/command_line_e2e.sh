@@ -109,7 +109,6 @@ run_case "a platform Qt does not have" 1 "" \
 # with the title -qwindowtitle gives it, and closes with status 0. What Qt
 # warns of while it starts (here the plugin that -plugin names and no one
 # has) still reaches the standard error once Qt has started.
-e2e_start_xserver
 x_display=$DISPLAY
 unset DISPLAY
 env -u WAYLAND_DISPLAY -u DISPLAY QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 \

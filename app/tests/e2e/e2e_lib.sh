@@ -4,19 +4,13 @@
 # end-to-end cases. Every wait is bounded, and everything started here is
 # stopped again by its process id when the case ends, however it ends.
 
+# The case runs inside a session of the harness (tests/harness/session.py
+# run, from the test's command): the display, the buses and the window
+# manager it asked for, a home, XDG folders and TMPDIR of its own, all
+# ended and removed with the session, also when the case is killed.
+[ -n "${KMW417_SESSION_ROOT:-}" ] || { echo "FAIL: not inside a session (tests/harness/session.py run)" >&2; exit 1; }
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/kmw417-e2e.XXXXXX")
-# The case's programs (kmw417, the buses, the window manager) get a home,
-# XDG folders and a temporary folder inside the case's folder: what they
-# write for a user (Openbox's log, caches, Qt's fallback runtime folder)
-# goes with it.
-mkdir -p "$E2E_TMP/home/.config" "$E2E_TMP/home/.local/share" "$E2E_TMP/home/.cache" "$E2E_TMP/tmp"
-export HOME="$E2E_TMP/home"
-export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
-export TMPDIR="$E2E_TMP/tmp"
-E2E_XVFB_PID=""
 E2E_APP_PID=""
-# Helpers started for a case (buses, a window manager), stopped last first.
-E2E_HELPER_PIDS=()
 
 e2e_fail() {
   echo "FAIL: $*" >&2
@@ -34,45 +28,9 @@ e2e_cleanup() {
     kill "$E2E_APP_PID" 2>/dev/null || true
     wait "$E2E_APP_PID" 2>/dev/null || true
   fi
-  local i pid
-  for ((i = ${#E2E_HELPER_PIDS[@]} - 1; i >= 0; i--)); do
-    pid=${E2E_HELPER_PIDS[i]}
-    if kill -0 "$pid" 2>/dev/null; then
-      kill "$pid" 2>/dev/null || true
-      wait "$pid" 2>/dev/null || true
-    fi
-  done
-  if [ -n "$E2E_XVFB_PID" ] && kill -0 "$E2E_XVFB_PID" 2>/dev/null; then
-    kill "$E2E_XVFB_PID" 2>/dev/null || true
-    wait "$E2E_XVFB_PID" 2>/dev/null || true
-  fi
   rm -rf "$E2E_TMP"
 }
 trap e2e_cleanup EXIT
-
-# Starts Xvfb on a display number that the server picks itself
-# (-displayfd), so that cases running side by side never race for one, and
-# exports DISPLAY. No window manager runs: windows keep exactly the position
-# they ask for, and close requests are sent by send_wm_delete_window. The
-# server listens on the abstract socket alone, so that it leaves nothing in
-# /tmp/.X11-unix.
-e2e_start_xserver() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -nolisten unix -noreset \
-    3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
-  E2E_XVFB_PID=$!
-  local tries=0
-  until [ -s "$E2E_TMP/display" ]; do
-    kill -0 "$E2E_XVFB_PID" 2>/dev/null || { cat "$E2E_TMP/xvfb.log" >&2; e2e_fail "Xvfb did not start"; }
-    tries=$((tries + 1))
-    [ "$tries" -le 100 ] || e2e_fail "Xvfb gave no display number within 10 s"
-    sleep 0.1
-  done
-  DISPLAY=":$(head -n1 "$E2E_TMP/display")"
-  export DISPLAY
-  # Qt wants a private runtime folder; give it one that goes with the case.
-  mkdir -m 700 "$E2E_TMP/runtime"
-  export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
-}
 
 # e2e_start_app <kmw417> [VAR=value...]: starts the program with the xcb
 # platform and a plain, repeatable environment, plus the given variables.
@@ -84,47 +42,7 @@ e2e_start_app() {
   E2E_APP_PID=$!
 }
 
-# e2e_skip <why>: the case cannot run here; CTest reports it as skipped.
-e2e_skip() {
-  echo "SKIP: $*"
-  exit 77
-}
-
-readonly E2E_ATSPI_BUS_LAUNCHER=/usr/libexec/at-spi-bus-launcher
 readonly E2E_SYSTEM_PYTHON=/usr/bin/python3
-
-# e2e_start_atspi: starts a private D-Bus session bus and the accessibility
-# bus on it, as a desktop session does, and exports DBUS_SESSION_BUS_ADDRESS.
-# Skips the case when AT-SPI is not installed or its buses do not come up;
-# whatever fails once they are up is a failure of the case.
-e2e_start_atspi() {
-  command -v dbus-daemon >/dev/null || e2e_skip "no dbus-daemon (Debian package dbus-daemon) to run a session bus"
-  command -v dbus-send >/dev/null || e2e_skip "no dbus-send (Debian package dbus-bin)"
-  [ -x "$E2E_ATSPI_BUS_LAUNCHER" ] || e2e_skip "no $E2E_ATSPI_BUS_LAUNCHER (Debian package at-spi2-core)"
-  "$E2E_SYSTEM_PYTHON" -c 'import pyatspi' 2>/dev/null ||
-    e2e_skip "$E2E_SYSTEM_PYTHON cannot import pyatspi (Debian package python3-pyatspi)"
-  unset AT_SPI_BUS_ADDRESS DBUS_SESSION_BUS_ADDRESS
-  dbus-daemon --session --nofork --nopidfile --print-address=3 \
-    3>"$E2E_TMP/session-bus" >"$E2E_TMP/dbus.log" 2>&1 &
-  E2E_HELPER_PIDS+=($!)
-  local tries=0
-  until [ -s "$E2E_TMP/session-bus" ]; do
-    tries=$((tries + 1))
-    [ "$tries" -le 100 ] || e2e_skip "the D-Bus session bus did not start: $(cat "$E2E_TMP/dbus.log")"
-    sleep 0.1
-  done
-  DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$E2E_TMP/session-bus")
-  export DBUS_SESSION_BUS_ADDRESS
-  "$E2E_ATSPI_BUS_LAUNCHER" --launch-immediately >"$E2E_TMP/atspi.log" 2>&1 &
-  E2E_HELPER_PIDS+=($!)
-  tries=0
-  until dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus org.a11y.Bus.GetAddress \
-    >"$E2E_TMP/atspi-address" 2>/dev/null && grep -q 'string "' "$E2E_TMP/atspi-address"; do
-    tries=$((tries + 1))
-    [ "$tries" -le 100 ] || e2e_skip "the AT-SPI bus did not start within 10 s: $(cat "$E2E_TMP/atspi.log")"
-    sleep 0.1
-  done
-}
 
 # e2e_wait_window <title regex> [seconds]: sets E2E_WINDOW to the id of the
 # first mapped window of the program whose title matches, waiting up to the
@@ -244,21 +162,6 @@ e2e_now_ms() { date +%s%3N; }
 e2e_sleep_until_ms() {
   local left=$(($1 - $(e2e_now_ms)))
   [ "$left" -le 0 ] || sleep "$((left / 1000)).$(printf '%03d' $((left % 1000)))"
-}
-
-# e2e_start_wm: starts Openbox, a window manager that frames windows with a
-# title bar and borders and keeps the positions programs ask for, and waits
-# until it manages the screen.
-e2e_start_wm() {
-  command -v openbox >/dev/null || e2e_fail "no openbox (Debian package openbox; scripts/deps.sh installs it)"
-  openbox --sm-disable >"$E2E_TMP/wm.log" 2>&1 &
-  E2E_HELPER_PIDS+=($!)
-  local tries=0
-  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-    tries=$((tries + 1))
-    [ "$tries" -le 100 ] || { cat "$E2E_TMP/wm.log" >&2; e2e_fail "openbox did not take the screen within 10 s"; }
-    sleep 0.1
-  done
 }
 
 # e2e_frame_geometry <window id>: sets E2E_FRAME (the outermost window that

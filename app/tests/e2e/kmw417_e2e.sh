@@ -52,10 +52,7 @@ start_main_window_on_this_server() {
   main_window=$E2E_WINDOW
 }
 
-start_main_window() {
-  e2e_start_xserver
-  start_main_window_on_this_server
-}
+start_main_window() { start_main_window_on_this_server; }
 
 # read_label: glyph groups (E2E_INK_RUNS) and right edge (E2E_INK_RIGHT) of
 # what Label1 shows.
@@ -217,8 +214,6 @@ case_idle() {
 }
 
 case_accessibility() {
-  e2e_start_xserver
-  e2e_start_atspi
   # Qt serves AT-SPI once a screen reader asks for it; this says it has.
   e2e_start_app "$app" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
   e2e_wait_window "$kCaptionPattern"
@@ -229,8 +224,6 @@ case_accessibility() {
 }
 
 case_behind_dialog() {
-  e2e_start_xserver
-  e2e_start_atspi
   e2e_start_app "$app" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
   e2e_wait_window "$kCaptionPattern"
   main_window=$E2E_WINDOW
@@ -274,8 +267,6 @@ wait_gone() {
 }
 
 case_framed_dialogs() {
-  e2e_start_xserver
-  e2e_start_wm
   start_main_window_on_this_server
   # The dialog's frame is drawn by the window manager; it differs from the
   # main window's (no resize handle), so the main window's frame alone

@@ -3,7 +3,7 @@
 # installer_roundtrip.sh <state dir> <installer.exe> <win_probe.exe> <version> <1.0.0 installer.exe>
 #
 # The Windows installer's whole life under Wine, in the session that
-# wine_session.sh prepared. The installer and its uninstaller ask for no
+# the harness prepared (tests/harness/session.py). The installer and its uninstaller ask for no
 # elevation in their manifests and carry the version in their version
 # resources. Its pages, as a user who starts it sees them, welcome with a
 # text that says what this installation does, and name the product and

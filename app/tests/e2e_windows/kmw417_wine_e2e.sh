@@ -3,7 +3,7 @@
 # kmw417_wine_e2e.sh <case> <state dir> <program.exe> <win_probe.exe>
 #
 # Runs the real Windows program under Wine in the session that
-# wine_session.sh prepared, and checks one case as a person and an
+# the harness prepared (tests/harness/session.py), and checks one case as a person and an
 # assistive tool meet it:
 #   window           caption, client area 352x188 at 13,128, the six controls
 #                    with their texts and places, Edit1 focused with its text

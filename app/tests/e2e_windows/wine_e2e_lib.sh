@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # shellcheck shell=bash disable=SC2034  # results go to variables that the sourcing script reads
 # Helpers for driving a Windows program under Wine on the private session
-# that wine_session.sh prepared; sourced by the end-to-end cases. Keys and
+# that tests/harness/session.py prepared; sourced by the end-to-end cases. Keys and
 # clicks go in through the X server (xdotool), as a person gives them;
 # texts, positions and dialogs are read from inside Wine by win_probe
 # through window messages, as an assistive tool reads them. Every wait is
@@ -11,7 +11,7 @@
 # wine_e2e_init <state dir> <win_probe.exe>
 wine_e2e_init() {
   local state=$1
-  [ -f "$state/session.env" ] || { echo "FAIL: no Wine session in $state (wine_session.sh start)" >&2; exit 1; }
+  [ -f "$state/session.env" ] || { echo "FAIL: no Wine session in $state (tests/harness/session.py start)" >&2; exit 1; }
   # shellcheck source=/dev/null
   source "$state/session.env"
   unset WAYLAND_DISPLAY
