@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 """killed_case_test.py <session.py> <ctest> -- <case command>...
 
-Runs an end-to-end case under ctest with a time-out that ends it half-way,
+Runs an end-to-end case (with a display and AT-SPI) under ctest with a time-out that ends it half-way,
 as a hung case is ended, and then looks for what the case left: its session
 folder in the temporary folder it was given, processes of its session still
 running, anything new in HOME. The case's guardian should have removed it
@@ -72,7 +72,7 @@ def main():
     os.makedirs(tmp)
     os.makedirs(tests)
     try:
-        line = " ".join(f"[==[{part}]==]" for part in ["python3", session, "run", "--display", "--"] + command)
+        line = " ".join(f"[==[{part}]==]" for part in ["python3", session, "run", "--atspi", "--"] + command)
         with open(os.path.join(tests, "CTestTestfile.cmake"), "w") as f:
             f.write(f"add_test(killed_case {line})\n")
             f.write(f'set_tests_properties(killed_case PROPERTIES TIMEOUT {kTimeOut} ENVIRONMENT "TMPDIR={tmp}")\n')

@@ -11,13 +11,16 @@ has closed, and the next press after it opens the dialog again.
 Exit status 0 when everything happens as it should, 1 otherwise.
 """
 
+import os
 import sys
 import time
 
 import pyatspi
 
-VERSION_TEXT = "Version of ForExSRs unit used in this is: 16 May 16"
-CONVERTED = "150.15015015015"
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import program_texts as texts  # noqa: E402
+
+CONVERTED = texts.LABEL_FOR_AMOUNT
 
 
 def fail(message):
@@ -89,27 +92,27 @@ def main():
     app = find_application(app_name)
     window = wait_for(f"no window named {caption!r}",
                       lambda: next((w for w in children(app) if w.name == caption), None))
-    version = named(window, "push button", "SubUnit Version")
-    amount = named(window, "text", "Amount")
+    version = named(window, "push button", texts.BUTTON_VERSION)
+    amount = named(window, "text", texts.AMOUNT_NAME)
     label = next(node for node in children(window) if node.getRoleName() == "label")
 
     press(version)
     wait_for("no dialog after pressing SubUnit Version", lambda: len(dialogs(app, caption)) == 1)
     # Pressed again, and a new amount given, behind the dialog.
     press(version)
-    amount.queryEditableText().setTextContents("100")
+    amount.queryEditableText().setTextContents(texts.AMOUNT)
     time.sleep(1.5)
     open_now = dialogs(app, caption)
     if len(open_now) != 1:
         fail(f"a press behind the dialog: {len(open_now)} dialogs open")
     print("behind the dialog: one dialog open")
-    if label.name != "Label1":
+    if label.name != texts.START_LABEL:
         fail(f"the edit's change handler ran behind the dialog: the label reads {label.name!r}")
-    if amount.queryText().getText(0, -1) != "100":
+    if amount.queryText().getText(0, -1) != texts.AMOUNT:
         fail("the edit did not take the new text")
     print(f"behind the dialog the label still reads {label.name!r}")
 
-    press(named(open_now[0], "push button", "OK"))
+    press(named(open_now[0], "push button", texts.OK))
     wait_for("the dialog did not close", lambda: not dialogs(app, caption))
     wait_for(f"the label never read {CONVERTED!r} after the dialog (it reads {label.name!r})",
              lambda: label.name == CONVERTED)
@@ -118,7 +121,7 @@ def main():
     # The next press works.
     press(version)
     dialog = wait_for("no dialog after the next press", lambda: next(iter(dialogs(app, caption)), None))
-    press(named(dialog, "push button", "OK"))
+    press(named(dialog, "push button", texts.OK))
     wait_for("the second dialog did not close", lambda: not dialogs(app, caption))
     print("the next press opened the dialog again")
 

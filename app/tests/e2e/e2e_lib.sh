@@ -86,19 +86,6 @@ e2e_wait_exit() {
   E2E_STATUS=$status
 }
 
-# e2e_cpu_ticks: user plus system processor time of the program so far, in
-# clock ticks (fields 14 and 15 of /proc/PID/stat; the name in field 2 is
-# "kmw417", without blanks, so plain field splitting holds).
-e2e_cpu_ticks() {
-  awk '{print $14 + $15}' "/proc/$E2E_APP_PID/stat"
-}
-
-# e2e_wakeups: how often the program has gone to sleep and woken up so far
-# (its voluntary context switches), for the record beside the ticks.
-e2e_wakeups() {
-  awk '/^voluntary_ctxt_switches:/ {print $2}' "/proc/$E2E_APP_PID/status"
-}
-
 # e2e_type <window id> <text>: puts the pointer over the window, which gives
 # it the keyboard under a server without window manager, and types the text
 # through the XTEST extension as real key presses.
@@ -115,36 +102,6 @@ e2e_key() {
   xdotool key --delay 30 -- "$@"
 }
 
-# e2e_ink_runs <window id> <x> <y> <width> <height>: reads the given area of
-# the window and sets E2E_INK_RUNS to how many separate groups of dark
-# columns it holds (one per glyph for digits and points in the window's
-# font) and E2E_INK_RIGHT to the column of its rightmost dark pixel, -1 when
-# there is none.
-e2e_ink_runs() {
-  local result
-  import -window "$1" -crop "${4}x${5}+${2}+${3}" +repage png:"$E2E_TMP/area.png" 2>/dev/null ||
-    e2e_fail "cannot read the window's pixels"
-  result=$(convert "$E2E_TMP/area.png" -colorspace Gray -threshold 55% -negate \
-    -scale "${4}x1!" -threshold 0 txt:- |
-    awk -F'[,:]' '
-      NR > 1 { ink = ($0 ~ /#FFFFFF|white|gray\(255\)/) }
-      NR > 1 { if (ink && !prev) runs++; if (ink) right = $1; prev = ink }
-      END { print runs + 0, (right == "" ? -1 : right) }')
-  E2E_INK_RUNS=${result%% *}
-  E2E_INK_RIGHT=${result#* }
-}
-
-# e2e_icon_sizes <window id>: prints the sizes ("WxH", one a line) of the
-# images in the window's _NET_WM_ICON, which the taskbar shows. The property
-# is a list of cardinals: width, height, then width*height pixels, repeated;
-# -len lifts the 250000 bytes to which xprop cuts a property by default.
-e2e_icon_sizes() {
-  xprop -len 4000000 -id "$1" -notype -f _NET_WM_ICON 32c '=$0+\n' _NET_WM_ICON |
-    sed -n 's/^_NET_WM_ICON=//p' | tr -d ' ' | tr ',' '\n' |
-    awk '{ v[n++] = $1 }
-      END { i = 0; while (i + 1 < n && v[i] > 0) { print v[i] "x" v[i + 1]; i += 2 + v[i] * v[i + 1] } }'
-}
-
 # e2e_area_sample <window id> <x> <y> <width> <height>: reads the given area
 # of the window and sets E2E_AREA_HASH to a digest of its pixels and
 # E2E_AREA_INK to how many of them are dark.
@@ -153,15 +110,6 @@ e2e_area_sample() {
     e2e_fail "cannot read the window's pixels"
   E2E_AREA_HASH=$(convert "$E2E_TMP/sample.png" rgb:- | md5sum | cut -d' ' -f1)
   E2E_AREA_INK=$(convert "$E2E_TMP/sample.png" -colorspace Gray -threshold 55% -negate -format '%[fx:round(mean*w*h)]' info:)
-}
-
-# e2e_now_ms: the wall clock in milliseconds.
-e2e_now_ms() { date +%s%3N; }
-
-# e2e_sleep_until_ms <time in ms>: sleeps until that time of e2e_now_ms.
-e2e_sleep_until_ms() {
-  local left=$(($1 - $(e2e_now_ms)))
-  [ "$left" -le 0 ] || sleep "$((left / 1000)).$(printf '%03d' $((left % 1000)))"
 }
 
 # e2e_frame_geometry <window id>: sets E2E_FRAME (the outermost window that

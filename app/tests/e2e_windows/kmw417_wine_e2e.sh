@@ -2,30 +2,14 @@
 # SPDX-License-Identifier: MIT
 # kmw417_wine_e2e.sh <case> <state dir> <program.exe> <win_probe.exe>
 #
-# Runs the real Windows program under Wine in the session that
-# the harness prepared (tests/harness/session.py), and checks one case as a person and an
-# assistive tool meet it:
-#   window           caption, client area 352x188 at 13,128, the six controls
-#                    with their texts and places, Edit1 focused with its text
-#                    selected, no dialog; closing gives status 0
-#   typing           typed amounts: "100" converts to "150.15015015015", a
-#                    letter or an empty edit to "Cannot convert"
-#   memo             List Err Codes (a mouse click) fills the memo with the two
-#                    code lines, and a second click leaves two lines
-#   two-strings      Demo Two Strings shows its two dialogs one after the other
-#   version          Tab to SubUnit Version, Enter: the version dialog
-#   message-esc      Esc closes the message dialog
-#   error-ok         1.5e308 opens the error dialog; Enter (OK) goes on, the
-#                    focus is back in Edit1 without its text selected
-#   error-esc        the same dialog answered with Esc ends with status 217
-#   close            Alt+F4 ends the program with status 0
+# The Windows program's own end-to-end cases, beside the behaviours both
+# platforms share (../e2e/behaviours.py). Runs the real program under Wine
+# in the session the harness prepared (tests/harness/session.py), and checks
+# one case as a person and an assistive tool meet it:
 #   german           under a German user locale "1,5" converts to
 #                    "2,25225225225225"
 #   settings-change  a new decimal symbol announced with WM_SETTINGCHANGE
 #                    counts from the next keystroke on
-#   icons            the icon group MAINICON holds six sizes, 256 to 16
-#   idle             a program left alone wakes up never, once its text
-#                    cursor has stopped blinking (10 s after the last key)
 #   minimise-restore the minimise box and SC_MINIMIZE minimise the program
 #                    through its application window; SC_RESTORE on it and its
 #                    activation show the main window again, focus kept
@@ -49,12 +33,12 @@ app=$3
 source "$(dirname "$0")/wine_e2e_lib.sh"
 wine_e2e_init "$2" "$4"
 
-readonly kCaption='KMW417, Units. Vers:16 May 16'
+eval "$(python3 "$(dirname "$0")/../e2e/program_texts.py" shell)"
+readonly kCaption=$kText_CAPTION
 # Both dialogs carry the application title: the executable's name.
 app_title=$(basename "$app")
 readonly kTitle=${app_title%.*}
 readonly kClientOrigin=(13 128)
-readonly kErrorText='Floating point overflow.\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.'
 
 start_main_window() {
   e2e_start_app "$app" "$@"
@@ -97,12 +81,12 @@ check_window_and_controls() {
   controls=$(probe controls "$kCaption")
   local expected
   for expected in \
-    '^Edit 24 8 80 [0-9]+ "Edit1"$' \
-    '^Static 32 40 [0-9]+ [0-9]+ "Label1"$' \
-    '^Button 216 8 118 25 "SubUnit Version"$' \
-    '^Edit 32 112 208 64 "meErrCodes"$' \
-    '^Button 216 40 118 25 "List Err Codes"$' \
-    '^Button 216 72 118 25 "Demo Two Strings"$'; do
+    "^Edit 24 8 80 [0-9]+ \"$kText_START_AMOUNT\"\$" \
+    "^Static 32 40 [0-9]+ [0-9]+ \"$kText_START_LABEL\"\$" \
+    "^Button 216 8 118 25 \"$kText_BUTTON_VERSION\"\$" \
+    "^Edit 32 112 208 64 \"$kText_START_MEMO\"\$" \
+    "^Button 216 40 118 25 \"$kText_BUTTON_CODES\"\$" \
+    "^Button 216 72 118 25 \"$kText_BUTTON_TWO_STRINGS\"\$"; do
     grep -qE "$expected" <<<"$controls" || e2e_fail "no control matching /$expected/ in:"$'\n'"$controls"
   done
   [ "$(wc -l <<<"$controls")" = 6 ] || e2e_fail "the window should have six controls:"$'\n'"$controls"
@@ -135,53 +119,6 @@ check_message_dialog() {
   e2e_note "message dialog \"$1\""
 }
 
-case_window() {
-  start_main_window
-  check_window_and_controls
-  # The invisible application window owns the main window (and with it the
-  # one taskbar entry), under the application title.
-  probe window "$kCaption" | grep -qxF "owner=$kTitle unseen" ||
-    e2e_fail "the main window should be owned by an unseen window \"$kTitle\": $(probe window "$kCaption" | grep owner=)"
-  local focus
-  focus=$(probe focus "$kCaption")
-  grep -qE '^focus=Edit 24 8 80 [0-9]+ selection=0-5$' <<<"$focus" ||
-    e2e_fail "Edit1 should have the focus with \"Edit1\" selected: $focus"
-  probe no-dialog || e2e_fail "a dialog is open at start-up"
-  e2e_screenshot window
-  close_expecting 0
-}
-
-case_typing() {
-  start_main_window
-  # "Edit1" is selected, so the first key replaces it.
-  e2e_type "$main_window" 100
-  wait_edit 100
-  wait_label 150.15015015015
-  e2e_type "$main_window" a
-  wait_label "Cannot convert"
-  e2e_key "$main_window" End shift+Home BackSpace
-  wait_edit ""
-  wait_label "Cannot convert"
-  e2e_type "$main_window" 0.666
-  wait_label 1
-  e2e_note "typed amounts converted into Label1"
-  close_expecting 0
-}
-
-case_memo() {
-  start_main_window
-  local lines='Code 0: NoErr\nCode 1: Exch rate=zero not allowed.'
-  # The button's centre on the screen: client origin + 216,40 + half its size.
-  local x=$((kClientOrigin[0] + 216 + 59)) y=$((kClientOrigin[1] + 40 + 12))
-  e2e_click_at "$x" "$y"
-  wait_memo "$lines"
-  e2e_click_at "$x" "$y"
-  sleep 0.5
-  wait_memo "$lines"
-  e2e_note "the memo holds the two code lines after two clicks"
-  close_expecting 0
-}
-
 # wait_memo <lines>: the memo holds exactly these lines (one line break
 # after the last is the memo's own and allowed).
 wait_memo() {
@@ -195,109 +132,21 @@ wait_memo() {
   done
 }
 
-case_two_strings() {
-  start_main_window
-  probe click "$kCaption" "Demo Two Strings" >/dev/null || e2e_fail "no button Demo Two Strings"
-  check_message_dialog "Value returned in sDollars: 100"
-  e2e_screenshot message-dialog
-  # The dialog is modal: the main window takes no input while it is open.
-  probe window "$kCaption" | grep -qx 'enabled=no' || e2e_fail "the main window is enabled under the dialog"
-  # The second dialog waits until the first is closed.
-  sleep 1
-  e2e_dialog 1
-  e2e_dialog_has "text=Value returned in sDollars: 100"
-  e2e_dialog_key Return
-  check_message_dialog "Value returned in sEuros: 85"
-  probe answer OK >/dev/null || e2e_fail "cannot press OK"
-  e2e_wait_no_dialog 10
-  e2e_running || e2e_fail "the program ended after the dialogs"
-  probe window "$kCaption" | grep -qx 'enabled=yes' || e2e_fail "the main window stays disabled after the dialogs"
-  close_expecting 0
-}
-
-case_message_esc() {
-  start_main_window
-  probe click "$kCaption" "SubUnit Version" >/dev/null || e2e_fail "no button SubUnit Version"
-  check_message_dialog "Version of ForExSRs unit used in this is: 16 May 16"
-  # Esc closes the message dialog as OK does.
-  e2e_dialog_key Escape
-  e2e_wait_no_dialog 10
-  e2e_running || e2e_fail "Esc in the message dialog ended the program"
-  e2e_note "Esc closed the message dialog"
-  close_expecting 0
-}
-
-case_version() {
-  start_main_window
-  # Tab leads from Edit1 to SubUnit Version; Enter presses the focused button.
-  e2e_key "$main_window" Tab Return
-  check_message_dialog "Version of ForExSRs unit used in this is: 16 May 16"
-  e2e_dialog_has "owner=$kCaption"
-  probe answer OK >/dev/null || e2e_fail "cannot press OK"
-  e2e_wait_no_dialog 10
-  close_expecting 0
-}
-
-open_overflow_dialog() {
-  start_main_window
-  e2e_type "$main_window" 1.5e308
-  e2e_dialog 10
-  e2e_dialog_has "caption=$kTitle"
-  e2e_dialog_has "text=$kErrorText"
-  e2e_dialog_has "icon"
-  e2e_dialog_has "default-button=&OK"
-  e2e_dialog_has "button=Cancel"
-  e2e_dialog_centred
-  e2e_note "error dialog: $(grep '^text=' <<<"$E2E_DIALOG")"
-}
-
-case_error_ok() {
-  open_overflow_dialog
-  e2e_screenshot error-dialog
-  e2e_dialog_key Return
-  e2e_wait_no_dialog 10
-  e2e_running || e2e_fail "OK in the error dialog ended the program"
-  # The focus is back in Edit1, its text not selected: Backspace takes one
-  # character, not the whole amount.
-  e2e_key "$main_window" BackSpace
-  wait_edit 1.5e30
-  replace_amount 100
-  wait_label 150.15015015015
-  e2e_note "after OK the program goes on converting"
-  close_expecting 0
-}
-
-case_error_esc() {
-  open_overflow_dialog
-  e2e_dialog_key Escape
-  e2e_wait_exit 15
-  [ "$E2E_STATUS" = 217 ] || e2e_fail "Esc in the error dialog: exit status $E2E_STATUS, expected 217"
-  e2e_note "Esc in the error dialog ended the program with status 217"
-}
-
-case_close() {
-  start_main_window
-  e2e_key "$main_window" alt+F4
-  e2e_wait_exit 15
-  [ "$E2E_STATUS" = 0 ] || e2e_fail "Alt+F4: exit status $E2E_STATUS, expected 0"
-  e2e_note "Alt+F4 ended the program with status 0"
-}
-
 case_german() {
   start_main_window LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8
-  e2e_type "$main_window" 1,5
-  wait_label 2,25225225225225
+  e2e_type "$main_window" "$kText_GERMAN_AMOUNT"
+  wait_label "$kText_LABEL_FOR_GERMAN"
   # The full stop is no decimal symbol here.
-  replace_amount 1.5
-  wait_label "Cannot convert"
+  replace_amount "$kText_AMOUNT_ONE_AND_HALF"
+  wait_label "$kText_CANNOT_CONVERT"
   e2e_note "German user locale: 1,5 converts to 2,25225225225225"
   close_expecting 0
 }
 
 case_settings_change() {
   start_main_window
-  e2e_type "$main_window" 1.5
-  wait_label 2.25225225225225
+  e2e_type "$main_window" "$kText_AMOUNT_ONE_AND_HALF"
+  wait_label "$kText_LABEL_FOR_ONE_AND_HALF"
   # The setting belongs to the prefix and outlives the program: put it back
   # whatever happens.
   trap 'probe set-decimal . >/dev/null 2>&1 || true; wine_e2e_cleanup' EXIT
@@ -305,11 +154,11 @@ case_settings_change() {
   # The announcement alone changes nothing that is shown ...
   sleep 1
   label_text
-  [ "$E2E_TEXT" = 2.25225225225225 ] || e2e_fail "the label changed without a keystroke: \"$E2E_TEXT\""
+  [ "$E2E_TEXT" = "$kText_LABEL_FOR_ONE_AND_HALF" ] || e2e_fail "the label changed without a keystroke: \"$E2E_TEXT\""
   # ... the next keystroke reads with the new symbol: "1.50" is no number.
   e2e_key "$main_window" End
   e2e_type "$main_window" 0
-  if ! e2e_try_wait_text "$kCaption" Static 32 40 "Cannot convert"; then
+  if ! e2e_try_wait_text "$kCaption" Static 32 40 "$kText_CANNOT_CONVERT"; then
     # Wine 8 keeps each process's regional settings from its first query
     # on, so no running program sees another one's change; only a program
     # that reads the registry itself could pass here. Say so rather than
@@ -322,46 +171,20 @@ case_settings_change() {
     fi
     e2e_fail "after the decimal symbol changed to \",\", \"1.50\" gives \"$E2E_TEXT\", expected \"Cannot convert\""
   fi
-  replace_amount 1,5
-  wait_label 2,25225225225225
+  replace_amount "$kText_GERMAN_AMOUNT"
+  wait_label "$kText_LABEL_FOR_GERMAN"
   probe set-decimal . >/dev/null || e2e_fail "cannot put the decimal symbol back"
   e2e_type "$main_window" 0
-  wait_label "Cannot convert"
+  wait_label "$kText_CANNOT_CONVERT"
   e2e_note "a new decimal symbol counts from the next keystroke, both ways"
-  close_expecting 0
-}
-
-case_icons() {
-  check_icons
-}
-
-case_idle() {
-  start_main_window
-  e2e_type "$main_window" 100
-  local last_input=$SECONDS
-  wait_label 150.15015015015
-  # Nothing touches the program from now on: no probe, no pointer motion.
-  # The text cursor blinks for ten seconds after the last key and then
-  # stands still; a second more lets the last key and repaint settle.
-  local wait_s=$((last_input + 11 - SECONDS))
-  if [ "$wait_s" -gt 0 ]; then sleep "$wait_s"; fi
-  local switches_before ticks_before switches ticks
-  switches_before=$(e2e_ctxt_switches)
-  ticks_before=$(e2e_cpu_ticks)
-  sleep 10
-  switches=$(($(e2e_ctxt_switches) - switches_before))
-  ticks=$(($(e2e_cpu_ticks) - ticks_before))
-  e2e_note "idle for 10 s: $switches wake-ups, $ticks clock ticks of processor time"
-  [ "$switches" -eq 0 ] || e2e_fail "idle for 10 s, the program woke up $switches times"
-  [ "$ticks" -eq 0 ] || e2e_fail "idle for 10 s, the program used $ticks clock ticks"
   close_expecting 0
 }
 
 case_yardstick() {
   start_main_window
   check_window_and_controls
-  e2e_type "$main_window" 100
-  wait_edit 100
+  e2e_type "$main_window" "$kText_AMOUNT"
+  wait_edit "$kText_AMOUNT"
   check_icons
   close_expecting 0
 }
@@ -432,8 +255,8 @@ case_minimise_restore() {
 
 case_minimise_dialog() {
   start_main_window
-  probe click "$kCaption" "SubUnit Version" >/dev/null || e2e_fail "no button SubUnit Version"
-  check_message_dialog "Version of ForExSRs unit used in this is: 16 May 16"
+  probe click "$kCaption" "$kText_BUTTON_VERSION" >/dev/null || e2e_fail "no button SubUnit Version"
+  check_message_dialog "$kText_VERSION_TEXT"
   # A disabled window takes no system command ...
   probe sys "$kCaption" main minimize >/dev/null
   sleep 1
@@ -472,17 +295,17 @@ one_dialog_stays() {
 
 case_behind_click() {
   start_main_window
-  probe click "$kCaption" "SubUnit Version" >/dev/null || e2e_fail "no button SubUnit Version"
-  check_message_dialog "Version of ForExSRs unit used in this is: 16 May 16"
+  probe click "$kCaption" "$kText_BUTTON_VERSION" >/dev/null || e2e_fail "no button SubUnit Version"
+  check_message_dialog "$kText_VERSION_TEXT"
   # Pressed again by automation while its dialog is open: dropped.
-  probe click "$kCaption" "SubUnit Version" >/dev/null || e2e_fail "no button SubUnit Version"
+  probe click "$kCaption" "$kText_BUTTON_VERSION" >/dev/null || e2e_fail "no button SubUnit Version"
   one_dialog_stays "a second press behind the dialog opened another"
   e2e_dialog_has "owner=$kCaption"
   probe answer OK >/dev/null || e2e_fail "cannot press OK"
   e2e_wait_no_dialog 10
   # The next press works.
-  probe click "$kCaption" "SubUnit Version" >/dev/null || e2e_fail "no button SubUnit Version"
-  check_message_dialog "Version of ForExSRs unit used in this is: 16 May 16"
+  probe click "$kCaption" "$kText_BUTTON_VERSION" >/dev/null || e2e_fail "no button SubUnit Version"
+  check_message_dialog "$kText_VERSION_TEXT"
   probe answer OK >/dev/null || e2e_fail "cannot press OK"
   e2e_wait_no_dialog 10
   e2e_note "a press behind the dialog opened none; the next press opened one"
@@ -491,20 +314,20 @@ case_behind_click() {
 
 case_behind_two_strings() {
   start_main_window
-  local lines='Code 0: NoErr\nCode 1: Exch rate=zero not allowed.'
-  probe click "$kCaption" "Demo Two Strings" >/dev/null || e2e_fail "no button Demo Two Strings"
-  check_message_dialog "Value returned in sDollars: 100"
-  probe click "$kCaption" "List Err Codes" >/dev/null || e2e_fail "no button List Err Codes"
+  local lines=$kText_MEMO
+  probe click "$kCaption" "$kText_BUTTON_TWO_STRINGS" >/dev/null || e2e_fail "no button Demo Two Strings"
+  check_message_dialog "$kText_DOLLARS_TEXT"
+  probe click "$kCaption" "$kText_BUTTON_CODES" >/dev/null || e2e_fail "no button List Err Codes"
   one_dialog_stays "List Err Codes behind the dialog"
   e2e_control_text "$kCaption" Edit 32 112
-  [ "$E2E_TEXT" = meErrCodes ] || e2e_fail "the memo changed behind the dialog: \"$E2E_TEXT\""
+  [ "$E2E_TEXT" = "$kText_START_MEMO" ] || e2e_fail "the memo changed behind the dialog: \"$E2E_TEXT\""
   probe answer OK >/dev/null || e2e_fail "cannot press OK"
-  check_message_dialog "Value returned in sEuros: 85"
+  check_message_dialog "$kText_EUROS_TEXT"
   e2e_control_text "$kCaption" Edit 32 112
-  [ "$E2E_TEXT" = meErrCodes ] || e2e_fail "the memo changed between the dialogs: \"$E2E_TEXT\""
+  [ "$E2E_TEXT" = "$kText_START_MEMO" ] || e2e_fail "the memo changed between the dialogs: \"$E2E_TEXT\""
   probe answer OK >/dev/null || e2e_fail "cannot press OK"
   e2e_wait_no_dialog 10
-  probe click "$kCaption" "List Err Codes" >/dev/null || e2e_fail "no button List Err Codes"
+  probe click "$kCaption" "$kText_BUTTON_CODES" >/dev/null || e2e_fail "no button List Err Codes"
   wait_memo "$lines"
   e2e_note "List Err Codes behind Demo Two Strings did nothing; pressed afterwards it filled the memo"
   close_expecting 0
@@ -512,24 +335,24 @@ case_behind_two_strings() {
 
 case_behind_text() {
   start_main_window
-  probe click "$kCaption" "SubUnit Version" >/dev/null || e2e_fail "no button SubUnit Version"
-  check_message_dialog "Version of ForExSRs unit used in this is: 16 May 16"
-  probe settext "$kCaption" 100 >/dev/null || e2e_fail "cannot set the edit's text"
+  probe click "$kCaption" "$kText_BUTTON_VERSION" >/dev/null || e2e_fail "no button SubUnit Version"
+  check_message_dialog "$kText_VERSION_TEXT"
+  probe settext "$kCaption" "$kText_AMOUNT" >/dev/null || e2e_fail "cannot set the edit's text"
   sleep 1
-  wait_edit 100
+  wait_edit "$kText_AMOUNT"
   label_text
-  [ "$E2E_TEXT" = Label1 ] || e2e_fail "Edit1Change ran behind the dialog: the label reads \"$E2E_TEXT\""
+  [ "$E2E_TEXT" = "$kText_START_LABEL" ] || e2e_fail "Edit1Change ran behind the dialog: the label reads \"$E2E_TEXT\""
   probe answer OK >/dev/null || e2e_fail "cannot press OK"
   e2e_wait_no_dialog 10
-  wait_label 150.15015015015
+  wait_label "$kText_LABEL_FOR_AMOUNT"
   e2e_note "the text set behind the dialog converted once the dialog had closed"
   close_expecting 0
 }
 
 case_behind_close() {
   start_main_window
-  probe click "$kCaption" "Demo Two Strings" >/dev/null || e2e_fail "no button Demo Two Strings"
-  check_message_dialog "Value returned in sDollars: 100"
+  probe click "$kCaption" "$kText_BUTTON_TWO_STRINGS" >/dev/null || e2e_fail "no button Demo Two Strings"
+  check_message_dialog "$kText_DOLLARS_TEXT"
   # The close box's command to the disabled window does nothing.
   probe close "$kCaption" >/dev/null
   sleep 1
@@ -549,7 +372,7 @@ case_behind_close() {
   one_dialog_stays "after WM_CLOSE"
   probe answer OK >/dev/null || e2e_fail "cannot press OK"
   # The handler goes on to its end: its second dialog.
-  check_message_dialog "Value returned in sEuros: 85"
+  check_message_dialog "$kText_EUROS_TEXT"
   e2e_running || e2e_fail "the program ended before the handler returned"
   probe answer OK >/dev/null || e2e_fail "cannot press OK"
   e2e_wait_exit 15
@@ -558,19 +381,8 @@ case_behind_close() {
 }
 
 case "$test_case" in
-  window) case_window ;;
-  typing) case_typing ;;
-  memo) case_memo ;;
-  two-strings) case_two_strings ;;
-  version) case_version ;;
-  message-esc) case_message_esc ;;
-  error-ok) case_error_ok ;;
-  error-esc) case_error_esc ;;
-  close) case_close ;;
   german) case_german ;;
   settings-change) case_settings_change ;;
-  icons) case_icons ;;
-  idle) case_idle ;;
   yardstick) case_yardstick ;;
   minimise-restore) case_minimise_restore ;;
   minimise-dialog) case_minimise_dialog ;;

@@ -117,11 +117,6 @@ e2e_key() {
   xdotool key --delay 40 -- "$@"
 }
 
-# e2e_click_at <screen x> <screen y>: a left click as a person makes it.
-e2e_click_at() {
-  xdotool mousemove "$1" "$2" click 1
-}
-
 # e2e_control_text <caption> <class> <left> <top>: sets E2E_TEXT to the text
 # of the window's child of that class at that position (line breaks as \n).
 e2e_control_text() {
@@ -211,20 +206,4 @@ e2e_screenshot() {
   mkdir -p "$E2E_SHOTS"
   import -window root "$E2E_SHOTS/$1.png" || e2e_fail "cannot take the screenshot $1"
   e2e_note "screenshot $E2E_SHOTS/$1.png"
-}
-
-# e2e_ctxt_switches: context switches (voluntary and forced) of all the
-# program's threads so far. An idle program blocked in its message wait has
-# none; every timer or poll that wakes it adds some.
-e2e_ctxt_switches() {
-  cat /proc/"$E2E_APP_PID"/task/*/status 2>/dev/null |
-    awk '/^(voluntary|nonvoluntary)_ctxt_switches:/ { n += $2 } END { print n + 0 }'
-}
-
-# e2e_cpu_ticks: user plus system processor time of all its threads, in
-# clock ticks (fields 14 and 15 of each thread's stat, counted after the
-# name in parentheses, which may hold blanks).
-e2e_cpu_ticks() {
-  cat /proc/"$E2E_APP_PID"/task/*/stat 2>/dev/null |
-    awk '{ sub(/^.*\) /, ""); split($0, f, " "); n += f[12] + f[13] } END { print n + 0 }'
 }
