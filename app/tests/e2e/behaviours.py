@@ -330,6 +330,71 @@ def idle(d):
     close_expecting(d, 0)
 
 
+def one_dialog_stays(d, what):
+    time.sleep(1.5)
+    open_now = d.dialogs_open()
+    expect(open_now == 1, f"{what}: {open_now} dialogs open")
+
+
+def behind_click(d):
+    """SubUnit Version pressed by automation while its dialog is open opens
+    no second dialog; the next press opens one."""
+    d.start()
+    d.press(texts.BUTTON_VERSION)
+    check_message_dialog(d, texts.VERSION_TEXT)
+    d.press(texts.BUTTON_VERSION)
+    one_dialog_stays(d, "a second press behind the dialog")
+    owner = d.dialog(2).owner
+    if owner is not None:
+        expect(owner == texts.CAPTION, f"the dialog's owner is {owner!r}")
+    d.answer(texts.OK)
+    wait_until("the dialogs open", d.dialogs_open, 0)
+    d.press(texts.BUTTON_VERSION)
+    check_message_dialog(d, texts.VERSION_TEXT)
+    d.answer(texts.OK)
+    wait_until("the dialogs open", d.dialogs_open, 0)
+    note("a press behind the dialog opened none; the next press opened one")
+    close_expecting(d, 0)
+
+
+def behind_text(d):
+    """A text set into the amount behind a dialog converts into the label
+    once the dialog has closed, not before."""
+    d.start()
+    d.press(texts.BUTTON_VERSION)
+    check_message_dialog(d, texts.VERSION_TEXT)
+    d.set_amount_text(texts.AMOUNT)
+    time.sleep(1)
+    wait_amount(d, texts.AMOUNT)
+    label = d.text("label")
+    expect(label == texts.START_LABEL, f"the amount's change handler ran behind the dialog: the label reads {label!r}")
+    d.answer(texts.OK)
+    wait_until("the dialogs open", d.dialogs_open, 0)
+    wait_until("the label", lambda: d.text("label"), texts.LABEL_FOR_AMOUNT)
+    note("the text set behind the dialog converted once the dialog had closed")
+    close_expecting(d, 0)
+
+
+def behind_two_strings(d):
+    """List Err Codes pressed while Demo Two Strings waits in its dialogs
+    leaves the memo as it was; pressed afterwards it fills it."""
+    d.start()
+    d.press(texts.BUTTON_TWO_STRINGS)
+    check_message_dialog(d, texts.DOLLARS_TEXT)
+    d.press(texts.BUTTON_CODES)
+    one_dialog_stays(d, "List Err Codes behind the dialog")
+    expect(d.text("memo") == texts.START_MEMO, f"the memo changed behind the dialog: {d.text('memo')!r}")
+    d.answer(texts.OK)
+    check_message_dialog(d, texts.EUROS_TEXT)
+    expect(d.text("memo") == texts.START_MEMO, f"the memo changed between the dialogs: {d.text('memo')!r}")
+    d.answer(texts.OK)
+    wait_until("the dialogs open", d.dialogs_open, 0)
+    d.press(texts.BUTTON_CODES)
+    wait_until("the memo", lambda: d.text("memo"), memo_holds_codes)
+    note("List Err Codes behind Demo Two Strings did nothing; pressed afterwards it filled the memo")
+    close_expecting(d, 0)
+
+
 # The list: ctest names each as <platform prefix><name>.
 BEHAVIOURS = {
     "window": window,
@@ -343,4 +408,7 @@ BEHAVIOURS = {
     "error-esc": error_esc,
     "close": close,
     "idle": idle,
+    "behind-click": behind_click,
+    "behind-text": behind_text,
+    "behind-two-strings": behind_two_strings,
 }

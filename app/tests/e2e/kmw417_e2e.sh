@@ -10,9 +10,6 @@
 #   accessibility what a screen reader reads through AT-SPI: each control's
 #                 role, name, description and text, and the label
 #                 announcing the converted amount after typing
-#   behind-dialog buttons pressed and a text set through AT-SPI while a
-#                 message dialog is open: no second dialog, the label
-#                 converts once the dialog has closed, the next press works
 set -euo pipefail
 [ $# -eq 3 ] || { echo "usage: $0 <case> <kmw417> <send_wm_delete_window>" >&2; exit 2; }
 test_case=$1
@@ -53,15 +50,6 @@ case_accessibility() {
   main_window=$E2E_WINDOW
   "$E2E_SYSTEM_PYTHON" "$(dirname "$0")/atspi_read.py" "$app_title" "$kCaption" "$main_window" ||
     e2e_fail "the window does not read as it should through AT-SPI"
-  close_expecting_status 0
-}
-
-case_behind_dialog() {
-  e2e_start_app "$app" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-  e2e_wait_window "$kCaptionPattern"
-  main_window=$E2E_WINDOW
-  "$E2E_SYSTEM_PYTHON" "$(dirname "$0")/atspi_behind_dialog.py" "$app_title" "$kCaption" ||
-    e2e_fail "input through AT-SPI behind a dialog did not go as it should"
   close_expecting_status 0
 }
 
@@ -132,7 +120,6 @@ case_framed_dialogs() {
 
 case "$test_case" in
   accessibility) case_accessibility ;;
-  behind-dialog) case_behind_dialog ;;
   framed-dialogs) case_framed_dialogs ;;
   *) echo "unknown case: $test_case" >&2; exit 2 ;;
 esac

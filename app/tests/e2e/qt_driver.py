@@ -221,6 +221,10 @@ class QtDriver:
         """The button's press action, as an assistive tool gives it."""
         self._press(next(n for n in self._controls() if self._kind(n) == "button" and n.name == button))
 
+    def set_amount_text(self, text):
+        """The amount's text set through AT-SPI, as an automation tool sets it."""
+        self._control("edit").queryEditableText().setTextContents(text)
+
     # --- dialogs
 
     def dialogs_open(self):
@@ -229,16 +233,28 @@ class QtDriver:
     def _dialog_x_window(self):
         return self._wait_x_window("^" + re.escape(texts.DIALOG_CAPTION) + "$", 10)
 
+    def _read_dialog(self):
+        """The open dialog's parts; None while there is none, or while the
+        one found is still going (a dialog that has just been answered
+        loses its name and buttons before it leaves the bus)."""
+        for node in self._dialogs():
+            try:
+                parts = list(walk(node))
+                buttons = [n for n in parts if n.getRoleName() == "push button"]
+                if node.name and buttons:
+                    return node, parts, buttons
+            except Exception:  # an object gone while it was read
+                continue
+        return None
+
     def dialog(self, seconds):
         deadline = time.monotonic() + seconds
-        while not self._dialogs():
+        while (found := self._read_dialog()) is None:
             if time.monotonic() > deadline:
                 raise RuntimeError(f"no dialog within {seconds} s")
             time.sleep(0.1)
-        node = self._dialogs()[0]
-        parts = list(walk(node))
+        node, parts, buttons = found
         labels = [n.name for n in parts if n.getRoleName() == "label" and n.name]
-        buttons = [n for n in parts if n.getRoleName() == "push button"]
         default = next((b.name for b in buttons if b.getState().contains(pyatspi.STATE_IS_DEFAULT)
                         or b.getState().contains(pyatspi.STATE_FOCUSED)), None)
         icon = any(n.getRoleName() in ("image", "icon") and n.queryComponent().getExtents(
@@ -250,15 +266,20 @@ class QtDriver:
                       default.replace("&", "") if default else None, icon, frame, screen)
 
     def _settled_geometry(self, window):
-        """The window's place once it has stood still for three reads in a
+        """The dialog's place once it has stood still for three reads in a
         row, 0.1 s apart (the program may place a dialog again once it
-        learns its frame), at most 5 s."""
+        learns its frame), at most 5 s. A dialog that has just closed may
+        still be found once: the search then starts again."""
         seen, steady = None, 0
         deadline = time.monotonic() + 5
         while time.monotonic() < deadline:
             info = run("xwininfo", "-id", window)
-            now = tuple(int(re.search(rf"{name}:\s+(-?\d+)", info).group(1)) for name in
-                        ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+            found = [re.search(rf"{name}:\s+(-?\d+)", info) for name in
+                     ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")]
+            if not all(found) or "IsViewable" not in info:
+                window, seen, steady = self._dialog_x_window(), None, 0
+                continue
+            now = tuple(int(m.group(1)) for m in found)
             steady = steady + 1 if now == seen else 1
             seen = now
             if steady >= 3:
@@ -266,14 +287,24 @@ class QtDriver:
             time.sleep(0.1)
         return seen
 
+    def _until_gone(self, node):
+        """Waits (at most 5 s) until the answered dialog has left, so that
+        what is read next is the dialog after it, if any."""
+        deadline = time.monotonic() + 5
+        while time.monotonic() < deadline and any(n == node for n in self._dialogs()):
+            time.sleep(0.05)
+
     def answer_key(self, key):
+        node = self._dialogs()[0]
         self._pointer_to(self._dialog_x_window())
         subprocess.run(["xdotool", "key", "--delay", "30", "--", key], check=True)
+        self._until_gone(node)
 
     def answer(self, button):
         node = self._dialogs()[0]
         self._press(next(n for n in walk(node) if n.getRoleName() == "push button"
                          and n.name.replace("&", "") == button))
+        self._until_gone(node)
 
     # --- pixels and counters
 

@@ -15,12 +15,6 @@
 #                    activation show the main window again, focus kept
 #   minimise-dialog  a dialog open goes and comes back with the program and
 #                    stays modal
-#   behind-click     BM_CLICK on SubUnit Version while its dialog is open
-#                    opens no second dialog; the next click opens one
-#   behind-two-strings  List Err Codes pressed while Demo Two Strings waits
-#                    leaves the memo as it was; pressed afterwards it fills it
-#   behind-text      WM_SETTEXT to Edit1 behind a dialog: the label follows
-#                    once the dialog has closed
 #   behind-close     SC_CLOSE behind a dialog does nothing; WM_CLOSE ends the
 #                    program (status 0) once the waiting handler returned
 #   yardstick        for the plain Win32 program of the start-up benchmark:
@@ -117,19 +111,6 @@ check_message_dialog() {
   [ "$(grep -c 'button=' <<<"$E2E_DIALOG")" = 1 ] || e2e_fail "the message dialog should have one button:"$'\n'"$E2E_DIALOG"
   e2e_dialog_centred
   e2e_note "message dialog \"$1\""
-}
-
-# wait_memo <lines>: the memo holds exactly these lines (one line break
-# after the last is the memo's own and allowed).
-wait_memo() {
-  local tries=0
-  while :; do
-    e2e_control_text "$kCaption" Edit 32 112
-    [ "$E2E_TEXT" = "$1" ] || [ "$E2E_TEXT" = "$1\\n" ] && return 0
-    tries=$((tries + 1))
-    [ "$tries" -le 20 ] || e2e_fail "the memo should read \"$1\", reads \"$E2E_TEXT\""
-    sleep 0.3
-  done
 }
 
 case_german() {
@@ -293,62 +274,6 @@ one_dialog_stays() {
   [ "$open" = dialogs=1 ] || e2e_fail "$1: $open"
 }
 
-case_behind_click() {
-  start_main_window
-  probe click "$kCaption" "$kText_BUTTON_VERSION" >/dev/null || e2e_fail "no button SubUnit Version"
-  check_message_dialog "$kText_VERSION_TEXT"
-  # Pressed again by automation while its dialog is open: dropped.
-  probe click "$kCaption" "$kText_BUTTON_VERSION" >/dev/null || e2e_fail "no button SubUnit Version"
-  one_dialog_stays "a second press behind the dialog opened another"
-  e2e_dialog_has "owner=$kCaption"
-  probe answer OK >/dev/null || e2e_fail "cannot press OK"
-  e2e_wait_no_dialog 10
-  # The next press works.
-  probe click "$kCaption" "$kText_BUTTON_VERSION" >/dev/null || e2e_fail "no button SubUnit Version"
-  check_message_dialog "$kText_VERSION_TEXT"
-  probe answer OK >/dev/null || e2e_fail "cannot press OK"
-  e2e_wait_no_dialog 10
-  e2e_note "a press behind the dialog opened none; the next press opened one"
-  close_expecting 0
-}
-
-case_behind_two_strings() {
-  start_main_window
-  local lines=$kText_MEMO
-  probe click "$kCaption" "$kText_BUTTON_TWO_STRINGS" >/dev/null || e2e_fail "no button Demo Two Strings"
-  check_message_dialog "$kText_DOLLARS_TEXT"
-  probe click "$kCaption" "$kText_BUTTON_CODES" >/dev/null || e2e_fail "no button List Err Codes"
-  one_dialog_stays "List Err Codes behind the dialog"
-  e2e_control_text "$kCaption" Edit 32 112
-  [ "$E2E_TEXT" = "$kText_START_MEMO" ] || e2e_fail "the memo changed behind the dialog: \"$E2E_TEXT\""
-  probe answer OK >/dev/null || e2e_fail "cannot press OK"
-  check_message_dialog "$kText_EUROS_TEXT"
-  e2e_control_text "$kCaption" Edit 32 112
-  [ "$E2E_TEXT" = "$kText_START_MEMO" ] || e2e_fail "the memo changed between the dialogs: \"$E2E_TEXT\""
-  probe answer OK >/dev/null || e2e_fail "cannot press OK"
-  e2e_wait_no_dialog 10
-  probe click "$kCaption" "$kText_BUTTON_CODES" >/dev/null || e2e_fail "no button List Err Codes"
-  wait_memo "$lines"
-  e2e_note "List Err Codes behind Demo Two Strings did nothing; pressed afterwards it filled the memo"
-  close_expecting 0
-}
-
-case_behind_text() {
-  start_main_window
-  probe click "$kCaption" "$kText_BUTTON_VERSION" >/dev/null || e2e_fail "no button SubUnit Version"
-  check_message_dialog "$kText_VERSION_TEXT"
-  probe settext "$kCaption" "$kText_AMOUNT" >/dev/null || e2e_fail "cannot set the edit's text"
-  sleep 1
-  wait_edit "$kText_AMOUNT"
-  label_text
-  [ "$E2E_TEXT" = "$kText_START_LABEL" ] || e2e_fail "Edit1Change ran behind the dialog: the label reads \"$E2E_TEXT\""
-  probe answer OK >/dev/null || e2e_fail "cannot press OK"
-  e2e_wait_no_dialog 10
-  wait_label "$kText_LABEL_FOR_AMOUNT"
-  e2e_note "the text set behind the dialog converted once the dialog had closed"
-  close_expecting 0
-}
-
 case_behind_close() {
   start_main_window
   probe click "$kCaption" "$kText_BUTTON_TWO_STRINGS" >/dev/null || e2e_fail "no button Demo Two Strings"
@@ -386,9 +311,6 @@ case "$test_case" in
   yardstick) case_yardstick ;;
   minimise-restore) case_minimise_restore ;;
   minimise-dialog) case_minimise_dialog ;;
-  behind-click) case_behind_click ;;
-  behind-two-strings) case_behind_two_strings ;;
-  behind-text) case_behind_text ;;
   behind-close) case_behind_close ;;
   *) echo "unknown case: $test_case" >&2; exit 2 ;;
 esac

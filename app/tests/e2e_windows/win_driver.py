@@ -201,6 +201,10 @@ class WinDriver:
         """BM_CLICK, as an assistive tool presses a button."""
         self.probe("click", texts.CAPTION, button, check=True)
 
+    def set_amount_text(self, text):
+        """WM_SETTEXT to the amount, as an automation tool sets it."""
+        self.probe("settext", texts.CAPTION, text, check=True)
+
     # --- dialogs
 
     def dialogs_open(self):
