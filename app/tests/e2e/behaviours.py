@@ -17,6 +17,10 @@ class Failure(Exception):
     pass
 
 
+class Skip(Exception):
+    """The platform under the case cannot show what it checks."""
+
+
 def expect(condition, message):
     if not condition:
         raise Failure(message)
@@ -94,10 +98,9 @@ def check_error_dialog(d):
 # --- the behaviours
 
 
-def window(d):
-    """Caption, client area, the six controls with their texts and places,
-    the amount focused with its text selected, no dialog; closing gives 0."""
-    d.start()
+def check_window_and_controls(d):
+    """Caption, client area and the six controls with their texts and
+    places."""
     expect(d.caption() == texts.CAPTION, f"caption is {d.caption()!r}")
     area = d.client_area()
     expect(area == texts.CLIENT_AREA, f"the client area should be 352x188 at 13,128: {area}")
@@ -107,6 +110,27 @@ def window(d):
                  and (width is None or c[4] == width) and (height is None or c[5] == height)]
         expect(match, f"no {kind} {text!r} at {left},{top} ({width}x{height}) among {seen}")
     expect(len(seen) == len(texts.CONTROLS), f"the window should have six controls: {seen}")
+    note("caption, client area 352x188 at 13,128 and the six controls as designed")
+
+
+def check_icons(d):
+    """The program's icon in six sizes, 256 to 16, of 32 bits where the
+    platform keeps the depth."""
+    sizes = d.icon_sizes()
+    for size in texts.ICON_SIZES:
+        expect(f"{size}x{size}" in sizes, f"the icon has no {size}x{size} image; it has {sizes}")
+    expect(len(sizes) == len(texts.ICON_SIZES), f"the icon should hold six images: {sizes}")
+    depths = d.icon_depths()
+    if depths is not None:
+        expect(set(depths) == {32}, f"the icon's images should have 32 bits: {depths}")
+    note(f"the icon in six sizes: {sizes}")
+
+
+def window(d):
+    """Caption, client area, the six controls with their texts and places,
+    the amount focused with its text selected, no dialog; closing gives 0."""
+    d.start()
+    check_window_and_controls(d)
     expect(d.focus() == ("edit", (0, len(texts.START_AMOUNT))),
            f"the amount should have the focus with its text selected: {d.focus()}")
     expect(d.dialogs_open() == 0, "a dialog is open at start-up")
@@ -118,24 +142,15 @@ def window(d):
     if wm_class is not None:
         expect('"kmw417"' in wm_class, f"WM_CLASS does not name kmw417: {wm_class}")
     d.screenshot("window")
-    note("caption, client area 352x188 at 13,128 and the six controls as designed")
     close_expecting(d, 0)
 
 
 def icons(d):
-    """The program's icon in six sizes, 256 to 16, of 32 bits where the
-    platform keeps the depth: the window's icon on Linux, which the taskbar
+    """The program's icon: the window's icon on Linux, which the taskbar
     shows, the icon group in the executable on Windows."""
     if d.icons_from_window:
         d.start()
-    sizes = d.icon_sizes()
-    for size in texts.ICON_SIZES:
-        expect(f"{size}x{size}" in sizes, f"the icon has no {size}x{size} image; it has {sizes}")
-    expect(len(sizes) == len(texts.ICON_SIZES), f"the icon should hold six images: {sizes}")
-    depths = d.icon_depths()
-    if depths is not None:
-        expect(set(depths) == {32}, f"the icon's images should have 32 bits: {depths}")
-    note(f"the icon in six sizes: {sizes}")
+    check_icons(d)
     if d.icons_from_window:
         close_expecting(d, 0)
 

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # shellcheck shell=bash disable=SC2034  # results go to variables that the sourcing script reads
 # Helpers for driving the real kmw417 on a private X server; sourced by the
-# end-to-end cases. Every wait is bounded, and everything started here is
+# command-line case and scripts/run.sh. Every wait is bounded, and everything started here is
 # stopped again by its process id when the case ends, however it ends.
 
 # The case runs inside a session of the harness (tests/harness/session.py
@@ -41,8 +41,6 @@ e2e_start_app() {
     "$app" >"$E2E_TMP/app.log" 2>&1 &
   E2E_APP_PID=$!
 }
-
-readonly E2E_SYSTEM_PYTHON=/usr/bin/python3
 
 # e2e_wait_window <title regex> [seconds]: sets E2E_WINDOW to the id of the
 # first mapped window of the program whose title matches, waiting up to the
@@ -110,24 +108,4 @@ e2e_area_sample() {
     e2e_fail "cannot read the window's pixels"
   E2E_AREA_HASH=$(convert "$E2E_TMP/sample.png" rgb:- | md5sum | cut -d' ' -f1)
   E2E_AREA_INK=$(convert "$E2E_TMP/sample.png" -colorspace Gray -threshold 55% -negate -format '%[fx:round(mean*w*h)]' info:)
-}
-
-# e2e_frame_geometry <window id>: sets E2E_FRAME (the outermost window that
-# holds it: the window manager's frame, or the window itself when nothing
-# frames it) and E2E_FRAME_X, _Y, _W, _H to that frame's place and size.
-e2e_frame_geometry() {
-  local id=$1 tree parent root info
-  while :; do
-    tree=$(xwininfo -tree -id "$id") || e2e_fail "window $id is gone"
-    parent=$(awk '/Parent window id:/ {print $4}' <<<"$tree")
-    root=$(awk '/Root window id:/ {print $4}' <<<"$tree")
-    [ "$parent" = "$root" ] && break
-    id=$parent
-  done
-  info=$(xwininfo -id "$id")
-  E2E_FRAME=$id
-  E2E_FRAME_X=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
-  E2E_FRAME_Y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
-  E2E_FRAME_W=$(awk '/Width:/ {print $2}' <<<"$info")
-  E2E_FRAME_H=$(awk '/Height:/ {print $2}' <<<"$info")
 }

@@ -56,6 +56,23 @@ class QtDriver:
                                         stdin=subprocess.DEVNULL)
         self.window = self._wait_x_window("^" + re.escape(texts.CAPTION) + "$", 15)
         self.frame = self._wait_frame(15)
+        if "window id" in run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"):
+            self._wait_active()
+
+    def _wait_active(self):
+        """Under a window manager keys go to the window it has made active,
+        which it does a while after the window shows: waits for that (5 s at
+        most), and asks for it once half-way."""
+        deadline = time.monotonic() + 5
+        asked = False
+        while time.monotonic() < deadline:
+            active = run("xdotool", "getactivewindow").strip()
+            if active and int(active) == int(self.window, 0):
+                return
+            if not asked and time.monotonic() > deadline - 2.5:
+                run("xdotool", "windowactivate", self.window)
+                asked = True
+            time.sleep(0.05)
 
     def output(self):
         try:
@@ -203,11 +220,15 @@ class QtDriver:
         self.type(text)
 
     def click(self, button):
-        """A left click in the middle of the button, as a person makes it."""
+        """A left click in the middle of the button, as a person makes it
+        (the window is the client area, with or without a frame around it)."""
         kind, name, left, top, width, height = next(c for c in texts.CONTROLS if c[1] == button)
-        x0, y0 = texts.CLIENT_AREA[:2]
-        subprocess.run(["xdotool", "mousemove", str(x0 + left + width // 2), str(y0 + top + height // 2),
-                        "click", "1"], check=True)
+        subprocess.run(["xdotool", "mousemove", "--window", self.window, str(left + width // 2),
+                        str(top + height // 2), "click", "1"], check=True)
+
+    def click_at(self, x, y):
+        """A left click at that place of the client area."""
+        subprocess.run(["xdotool", "mousemove", "--window", self.window, str(x), str(y), "click", "1"], check=True)
 
     def _press(self, node):
         action = node.queryAction()
@@ -260,32 +281,57 @@ class QtDriver:
         icon = any(n.getRoleName() in ("image", "icon") and n.queryComponent().getExtents(
             pyatspi.DESKTOP_COORDS).width > 0 for n in parts)
         window = self._dialog_x_window()
-        frame = self._settled_geometry(window)
+        frame, framed = self._settled_geometry(window)
         screen = tuple(int(v) for v in re.search(r"dimensions:\s+(\d+)x(\d+)", run("xdpyinfo")).groups())
-        return Dialog(node.name, "\n".join(labels), [b.name.replace("&", "") for b in buttons],
-                      default.replace("&", "") if default else None, icon, frame, screen)
+        dialog = Dialog(node.name, "\n".join(labels), [b.name.replace("&", "") for b in buttons],
+                        default.replace("&", "") if default else None, icon, frame, screen)
+        dialog.framed = framed
+        return dialog
+
+    def outer_frame(self, window):
+        """The outermost window that holds WINDOW (the window manager's
+        frame, or the window itself when nothing frames it), and its place
+        and size; None when the window has gone."""
+        while True:
+            tree = run("xwininfo", "-tree", "-id", window)
+            parent = re.search(r"Parent window id: (\S+)", tree)
+            root = re.search(r"Root window id: (\S+)", tree)
+            if not parent or not root:
+                return None
+            if parent.group(1) == root.group(1):
+                break
+            window = parent.group(1)
+        info = run("xwininfo", "-id", window)
+        found = [re.search(rf"{name}:\s+(-?\d+)", info) for name in
+                 ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")]
+        if not all(found) or "IsViewable" not in info:
+            return None
+        return window, tuple(int(m.group(1)) for m in found)
+
+    def main_framed(self):
+        found = self.outer_frame(self.window)
+        return found is not None and found[0] != self.window
 
     def _settled_geometry(self, window):
-        """The dialog's place once it has stood still for three reads in a
-        row, 0.1 s apart (the program may place a dialog again once it
-        learns its frame), at most 5 s. A dialog that has just closed may
-        still be found once: the search then starts again."""
-        seen, steady = None, 0
+        """The dialog's place with its frame once it has stood still for
+        three reads in a row, 0.1 s apart (the program centres a dialog
+        again once it learns its frame, which a window manager gives it a
+        while after it shows), at most 5 s. A dialog that has just closed
+        may still be found once: the search then starts again."""
+        seen, steady, framed = None, 0, False
         deadline = time.monotonic() + 5
         while time.monotonic() < deadline:
-            info = run("xwininfo", "-id", window)
-            found = [re.search(rf"{name}:\s+(-?\d+)", info) for name in
-                     ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")]
-            if not all(found) or "IsViewable" not in info:
+            found = self.outer_frame(window)
+            if found is None:
                 window, seen, steady = self._dialog_x_window(), None, 0
                 continue
-            now = tuple(int(m.group(1)) for m in found)
-            steady = steady + 1 if now == seen else 1
-            seen = now
+            framed = found[0] != window
+            steady = steady + 1 if found[1] == seen else 1
+            seen = found[1]
             if steady >= 3:
                 break
             time.sleep(0.1)
-        return seen
+        return seen, framed
 
     def _until_gone(self, node):
         """Waits (at most 5 s) until the answered dialog has left, so that

@@ -3,10 +3,12 @@
 """run_behaviour.py linux <behaviour> <kmw417> <send_wm_delete_window>
 run_behaviour.py windows <behaviour> <session state dir> <program.exe> <win_probe.exe>
 
-Runs one behaviour of behaviours.py against the real program on one
-platform, through that platform's driver, inside the session the test
-started (tests/harness/session.py). Exit status 0 when it holds, 1 when it
-does not, 77 when the platform cannot show it.
+Runs one behaviour against the real program on one platform, through that
+platform's driver, inside the session the test started
+(tests/harness/session.py): one of behaviours.py, which both platforms
+have, or of the platform's own (linux_cases.py, ../e2e_windows/
+windows_cases.py). Exit status 0 when it holds, 1 when it does not, 77 when
+the platform cannot show it.
 """
 
 import json
@@ -20,8 +22,16 @@ sys.path.insert(0, here)
 import behaviours  # noqa: E402
 
 
-class Skip(Exception):
-    pass
+def cases_of(platform):
+    cases = dict(behaviours.BEHAVIOURS)
+    if platform == "linux":
+        import linux_cases
+        cases.update(linux_cases.CASES)
+    elif platform == "windows":
+        sys.path.insert(0, os.path.join(here, "..", "e2e_windows"))
+        import windows_cases
+        cases.update(windows_cases.CASES)
+    return cases
 
 
 def driver_for(platform, args, work):
@@ -36,7 +46,8 @@ def driver_for(platform, args, work):
 
 
 def main(argv):
-    if len(argv) < 2 or argv[1] not in behaviours.BEHAVIOURS:
+    cases = cases_of(argv[0]) if argv else {}
+    if len(argv) < 2 or argv[1] not in cases:
         print(__doc__, file=sys.stderr)
         return 2
     platform, name = argv[0], argv[1]
@@ -55,8 +66,11 @@ def main(argv):
         print(__doc__, file=sys.stderr)
         return 2
     try:
-        behaviours.BEHAVIOURS[name](driver)
-    except behaviours.Failure as failure:
+        cases[name](driver)
+    except behaviours.Skip as why:
+        print(f"SKIP: {why}")
+        return 77
+    except (behaviours.Failure, RuntimeError) as failure:
         print(f"FAIL: {failure}", file=sys.stderr)
         output = driver.output()
         if output:

@@ -228,6 +228,36 @@ class WinDriver:
     def answer(self, button):
         self.probe("answer", button, check=True)
 
+    # --- the program's windows as the system sees them
+
+    def states(self):
+        """The main window's, the application window's and any dialog's
+        states, the active window and the focus, one a line."""
+        return (self.probe("states", texts.CAPTION) or "").splitlines()
+
+    def sys(self, which, command, check=True):
+        """A system command (minimize, restore) to the main or the
+        application window."""
+        self.probe("sys", texts.CAPTION, which, command, check=check)
+
+    def switch_to_app(self):
+        """Activates the application window from outside, as Alt+Tab does."""
+        self.probe("switch-to-app", texts.CAPTION, check=True)
+
+    def set_decimal(self, symbol):
+        """Changes the prefix's decimal symbol and announces it with
+        WM_SETTINGCHANGE."""
+        self.probe("set-decimal", symbol, check=True)
+
+    def sees_other_change(self):
+        """Whether this Wine passes one program's change of the regional
+        settings on to another that runs; and what the probe saw."""
+        with open(os.path.join(self.work, "probe.log"), "ab") as log:
+            result = subprocess.run([self.wine, self.probe_exe, "sees-other-change"], env=self._with_locale(),
+                                    stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=log, check=False)
+        lines = result.stdout.decode("utf-8", "replace").splitlines()
+        return result.returncode == 0, lines[-1] if lines else ""
+
     # --- counters and pictures
 
     def _threads(self, name):
