@@ -52,7 +52,10 @@ class WinDriver:
         self.last_dialog = None
 
     def _with_locale(self, **extra):
-        return dict(self.env, LANG=self.locale, LC_ALL=self.locale, **extra)
+        """The session's environment with its user locale, or what EXTRA says."""
+        env = dict(self.env, LANG=self.locale, LC_ALL=self.locale)
+        env.update(extra)
+        return env
 
     def probe(self, *args, check=False):
         """win_probe's findings on its standard output, its errors into the
