@@ -11,7 +11,6 @@ windows_cases.py). Exit status 0 when it holds, 1 when it does not, 77 when
 the platform cannot show it.
 """
 
-import json
 import os
 import shutil
 import sys
@@ -53,8 +52,9 @@ def main(argv):
     platform, name = argv[0], argv[1]
     if platform == "windows" and len(argv) > 2:
         # The case's files go into the Wine session's folder, and with it.
-        with open(os.path.join(argv[2], "session.json")) as f:
-            base = json.load(f)["env"]["TMPDIR"]
+        sys.path.insert(0, os.path.join(here, "..", "e2e_windows"))
+        import win_driver
+        base = win_driver.session_tmp(argv[2])
     elif os.environ.get("KMW417_SESSION_ROOT"):
         base = None
     else:

@@ -36,6 +36,13 @@ class Dialog:
         self.owner = value("owner")
 
 
+def session_tmp(state):
+    """The temporary folder of the Wine session recorded in STATE: a case's
+    files go there, and with the session."""
+    with open(os.path.join(state, "session.json")) as f:
+        return json.load(f)["env"]["TMPDIR"]
+
+
 class WinDriver:
     platform = "windows"
     icons_from_window = False
@@ -76,10 +83,16 @@ class WinDriver:
 
     # --- the process
 
-    def start(self, **env):
+    def start_program(self, exe, **env):
+        """Starts EXE (a Unix or a Windows path) under Wine with the
+        session's user locale, or what ENV says."""
         with open(os.path.join(self.work, "app.log"), "wb") as log:
-            self.process = subprocess.Popen([self.wine, self.exe], env=self._with_locale(**env),
+            self.process = subprocess.Popen([self.wine, exe], env=self._with_locale(**env),
                                             stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
+
+    def start(self, **env):
+        """Starts the program and waits for its main window."""
+        self.start_program(self.exe, **env)
         pattern = "^" + re.escape(texts.CAPTION) + "$"
         deadline = time.monotonic() + 30
         while True:
