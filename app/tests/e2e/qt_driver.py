@@ -118,8 +118,11 @@ class QtDriver:
 
     def _application(self):
         for app in pyatspi.Registry.getDesktop(0):
-            if app is not None and app.get_process_id() == self.process.pid:
-                return app
+            try:
+                if app is not None and app.get_process_id() == self.process.pid:
+                    return app
+            except Exception:  # an application that has just left the bus
+                continue
         return None
 
     def _wait_frame(self, seconds):
@@ -137,8 +140,15 @@ class QtDriver:
         app = self._application()
         if app is None:
             return []
-        return [w for w in app if w is not None and w.getRoleName() in ("alert", "dialog")
-                and w.getState().contains(pyatspi.STATE_SHOWING)]
+        found = []
+        for window in app:
+            try:
+                if window is not None and window.getRoleName() in ("alert", "dialog") \
+                        and window.getState().contains(pyatspi.STATE_SHOWING):
+                    found.append(window)
+            except Exception:  # a dialog that has just closed and left the bus
+                continue
+        return found
 
     # --- the main window
 
