@@ -13,6 +13,9 @@ and a home that go again afterwards, so that nothing lands in ~/.wine.
 import os
 import sys
 
+# The harness writes nothing into the source tree, compiled modules included.
+sys.dont_write_bytecode = True
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import session  # noqa: E402
 

@@ -14,6 +14,9 @@ Exit status 0 when everything reads as it should, 1 otherwise.
 import os
 import subprocess
 import sys
+
+# The harness writes nothing into the source tree, compiled modules included.
+sys.dont_write_bytecode = True
 import time
 
 import pyatspi

@@ -15,6 +15,9 @@ import os
 import re
 import subprocess
 import sys
+
+# The harness writes nothing into the source tree, compiled modules included.
+sys.dont_write_bytecode = True
 import tempfile
 import time
 

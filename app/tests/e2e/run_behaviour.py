@@ -14,6 +14,9 @@ the platform cannot show it.
 import os
 import shutil
 import sys
+
+# The harness writes nothing into the source tree, compiled modules included.
+sys.dont_write_bytecode = True
 import tempfile
 
 here = os.path.dirname(os.path.abspath(__file__))
