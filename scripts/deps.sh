@@ -11,6 +11,7 @@ run_pkgs=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   xvfb xauth xdotool x11-utils imagemagick libx11-dev qt6-wayland
+  python3
 )
 test_pkgs=(
   clang libclang-rt-14-dev clang-format clang-tidy

@@ -13,11 +13,13 @@ root=$(pwd)
 build=$root/build/run
 amount=100
 
-scripts/deps.sh run
-
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DBUILD_TESTING=OFF -DKMW417_BUILD_BENCHMARKS=OFF
-cmake --build "$build" --target kmw417 -j "${JOBS:-$(nproc)}"
+# Inside the session (the second pass below) the build is done already.
+if [ -z "${KMW417_SESSION_ROOT:-}" ]; then
+  scripts/deps.sh run
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DBUILD_TESTING=OFF -DKMW417_BUILD_BENCHMARKS=OFF
+  cmake --build "$build" --target kmw417 -j "${JOBS:-$(nproc)}"
+fi
 app=$(find "$build" -type f -name kmw417 -perm -u+x -print -quit)
 [ -n "$app" ] || { echo "run.sh: the build made no kmw417 executable" >&2; exit 1; }
 
@@ -31,13 +33,18 @@ wayland_display_works() {
   [ -S "$socket" ]
 }
 
-if x_display_works || wayland_display_works; then
+if [ -z "${KMW417_SESSION_ROOT:-}" ] && { x_display_works || wayland_display_works; }; then
   echo "Starting $app"
   exec "$app"
 fi
 
-echo "No working display here (DISPLAY='${DISPLAY:-}', WAYLAND_DISPLAY='${WAYLAND_DISPLAY:-}')."
-echo "Running kmw417 on a virtual X server (Xvfb) instead, to show it working."
+if [ -z "${KMW417_SESSION_ROOT:-}" ]; then
+  echo "No working display here (DISPLAY='${DISPLAY:-}', WAYLAND_DISPLAY='${WAYLAND_DISPLAY:-}')."
+  echo "Running kmw417 on a virtual X server (Xvfb) instead, to show it working."
+  # Again inside a session of the harness: a private Xvfb and home, ended
+  # and removed afterwards however the run ends.
+  exec python3 "$root/tests/harness/session.py" run --display -- bash "$0" "$@"
+fi
 
 # The close request that a window manager sends; nothing on a bare X
 # server sends it otherwise.
@@ -46,16 +53,20 @@ if [ ! -x "$closer" ] || [ "$root/app/tests/e2e/send_wm_delete_window.cpp" -nt "
   c++ -std=c++20 -O2 -o "$closer" "$root/app/tests/e2e/send_wm_delete_window.cpp" -lX11
 fi
 
-# shellcheck source=app/tests/e2e/e2e_lib.sh
-source "$root/app/tests/e2e/e2e_lib.sh"
-e2e_start_xserver
-e2e_start_app "$app"
-e2e_wait_window '^KMW417, Units\. Vers:16 May 16$'
-window=$E2E_WINDOW
+env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$app" &
+app_pid=$!
+window=
+for _ in $(seq 150); do
+  window=$(xdotool search --onlyvisible --pid "$app_pid" --name '^KMW417, Units' 2>/dev/null | head -n1) || true
+  [ -z "$window" ] || break
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "run.sh: kmw417 showed no window within 15 s" >&2; exit 1; }
 echo "The window '$(xdotool getwindowname "$window")' is open on Xvfb display $DISPLAY."
 
 echo "Typing the amount $amount into it."
-e2e_type "$window" "$amount"
+xdotool mousemove --window "$window" 4 4
+xdotool type --delay 30 -- "$amount"
 sleep 1
 
 screenshot=$build/kmw417-screenshot.png
@@ -65,6 +76,12 @@ echo "Screenshot saved to $screenshot"
 
 echo "Closing the window (WM_DELETE_WINDOW)."
 "$closer" "$window"
-e2e_wait_exit 10
-echo "kmw417 ended with exit status $E2E_STATUS."
-exit "$E2E_STATUS"
+for _ in $(seq 100); do
+  [ "$(awk '{print $3}' "/proc/$app_pid/stat" 2>/dev/null || echo gone)" = Z ] && break
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.1
+done
+status=0
+wait "$app_pid" || status=$?
+echo "kmw417 ended with exit status $status."
+exit "$status"

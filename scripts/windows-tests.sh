@@ -42,38 +42,23 @@ command -v x86_64-w64-mingw32-g++-posix >/dev/null || missing "the 64-bit MinGW-
 command -v i686-w64-mingw32-g++-posix >/dev/null || missing "the 32-bit MinGW-w64 cross compiler"
 command -v Xvfb >/dev/null || missing Xvfb
 
-# A Wine prefix and an X server of our own, both gone afterwards. The
-# programs under Wine, and the tests that start them, get a home folder, XDG
-# folders and a temporary folder (where Debian's Wine server keeps its socket
-# and lock) inside the work folder, so that nothing of Wine's lands in the
-# real home or stays in /tmp; the builds keep the real ones for ccache.
-# The prompts to install Mono and Gecko, and Wine's menu builder, which
-# would put the installed programs' shortcuts into the desktop's menu, are
-# switched off.
+# A Wine session of our own (tests/harness/session.py): a prefix, an X
+# server, a home folder, XDG folders and a temporary folder (where Debian's
+# Wine server keeps its socket and lock), all gone afterwards, also when
+# this script is killed (the session's guardian watches it). The programs
+# under Wine, and the tests that start them, run in it; the builds keep the
+# real home for ccache. Wine's windows are left unmanaged: without a window
+# manager, Wine waits two seconds for one each time it hides a managed
+# window.
 work=$(mktemp -d "${TMPDIR:-/tmp}/kmw417-windows-XXXXXX")
-WINEPREFIX="$work/prefix"
-export WINEPREFIX
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-unset WAYLAND_DISPLAY
-mkdir -p "$work/home/.config" "$work/home/.local/share" "$work/home/.cache"
-mkdir -m 700 "$work/runtime"
-in_session() {
-  env HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share" \
-    XDG_CACHE_HOME="$work/home/.cache" XDG_RUNTIME_DIR="$work/runtime" TMPDIR="$work" "$@"
-}
-xvfb_pid=
+session=$work/session
+in_session() (
+  # shellcheck source=/dev/null
+  source "$session/session.env"
+  exec "$@"
+)
 cleanup() {
-  # Stops only the Wine server of this prefix and our own X server, and
-  # waits for both before their folder goes.
-  if [ -n "$wineserver" ]; then
-    in_session "$wineserver" -k >/dev/null 2>&1 || true
-    in_session timeout 10 "$wineserver" -w >/dev/null 2>&1 || true
-  fi
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
+  python3 tests/harness/session.py stop --state "$session" || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -85,26 +70,8 @@ fail() {
 }
 
 echo "== Starting a private X server and preparing the Wine prefix"
-exec 3>"$work/display"
-# On the abstract socket alone, which leaves nothing in /tmp/.X11-unix.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -nolisten unix >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-if [ ! -s "$work/display" ]; then
-  echo "windows-tests: Xvfb did not start" >&2
-  cat "$work/xvfb.log" >&2
-  exit 1
-fi
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY
-LC_ALL=en_US.UTF-8 LANG=en_US.UTF-8 in_session "$wine" wineboot --init >/dev/null 2>&1 || true
-# Without a window manager, Wine waits two seconds for one each time it
-# hides a managed window; the tests' windows are left unmanaged instead.
-in_session "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
+python3 tests/harness/session.py start --wine "$wine" --unmanaged --screen 1280x1024x24 \
+  --state "$session" --owner $$ || { echo "windows-tests: the Wine session did not start" >&2; exit 1; }
 
 # run_settings LOADER TEST LOCALE DECIMAL THOUSAND
 # Each of DECIMAL and THOUSAND says, in hexadecimal, what the locale's

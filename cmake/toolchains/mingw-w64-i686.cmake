@@ -39,5 +39,7 @@ set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static ${kmw417_subsystem_version}")
 # which runs them in the same 64-bit prefix as 64-bit programs.
 find_program(KMW417_WINE NAMES wine PATHS /usr/lib/wine NO_DEFAULT_PATH)
 if(KMW417_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${KMW417_WINE})
+  # Through the harness, which gives each test program a private Wine
+  # prefix and display unless it runs inside a session that has them.
+  set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/../../tests/harness/wine_run.py ${KMW417_WINE})
 endif()

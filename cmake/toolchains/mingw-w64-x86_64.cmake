@@ -36,5 +36,7 @@ endif()
 if(KMW417_WINE64)
   # The loader for this target's programs, whichever the target.
   set(KMW417_WINE ${KMW417_WINE64})
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${KMW417_WINE64})
+  # Through the harness, which gives each test program a private Wine
+  # prefix and display unless it runs inside a session that has them.
+  set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/../../tests/harness/wine_run.py ${KMW417_WINE64})
 endif()

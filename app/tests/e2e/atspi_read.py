@@ -11,26 +11,33 @@ key presses) and checks that the label announces the converted amount.
 Exit status 0 when everything reads as it should, 1 otherwise.
 """
 
+import os
 import subprocess
 import sys
+
+# The harness writes nothing into the source tree, compiled modules included.
+sys.dont_write_bytecode = True
 import time
 
 import pyatspi
 from gi.repository import GLib
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import program_texts as texts  # noqa: E402
+
 # role, name, description and text of each control, as a screen reader
 # reads them before anything has been typed.
 EXPECTED = [
-    ("push button", "SubUnit Version", "", None),
-    ("push button", "List Err Codes", "", None),
-    ("push button", "Demo Two Strings", "", None),
-    ("text", "Amount", "", "Edit1"),
+    ("push button", texts.BUTTON_VERSION, "", None),
+    ("push button", texts.BUTTON_CODES, "", None),
+    ("push button", texts.BUTTON_TWO_STRINGS, "", None),
+    ("text", texts.AMOUNT_NAME, "", texts.START_AMOUNT),
     # Qt's label offers no text of its own through AT-SPI: a screen reader
     # reads its caption as its name.
-    ("label", "Label1", "Amount in US dollars", None),
-    ("text", "Error codes", "", "meErrCodes"),
+    ("label", texts.START_LABEL, texts.LABEL_DESCRIPTION, None),
+    ("text", texts.MEMO_NAME, "", texts.START_MEMO),
 ]
-CONVERTED = "150.15015015015"
+CONVERTED = texts.LABEL_FOR_AMOUNT
 
 
 def fail(message):
@@ -110,7 +117,7 @@ def wait_for_label_announcement(label, window_id, seconds=10):
     # The edit has the focus with its whole text selected, so typing
     # replaces it.
     subprocess.run(["xdotool", "mousemove", "--window", window_id, "4", "4"], check=True)
-    subprocess.run(["xdotool", "type", "--delay", "30", "--", "100"], check=True)
+    subprocess.run(["xdotool", "type", "--delay", "30", "--", texts.AMOUNT], check=True)
     GLib.timeout_add_seconds(seconds, loop.quit)
     loop.run()
     pyatspi.Registry.deregisterEventListener(on_name_changed, "object:property-change:accessible-name")
@@ -139,10 +146,10 @@ def main():
     if CONVERTED not in heard:
         fail(f"after typing 100 the label never announced {CONVERTED!r}; it announced {heard}")
     after = describe(label)
-    if after != ("label", CONVERTED, "Amount in US dollars", None):
+    if after != ("label", CONVERTED, texts.LABEL_DESCRIPTION, None):
         fail(f"after typing 100 the label reads {after}")
-    edit = next(node for node in controls(window) if node.name == "Amount")
-    if text_of(edit) != "100":
+    edit = next(node for node in controls(window) if node.name == texts.AMOUNT_NAME)
+    if text_of(edit) != texts.AMOUNT:
         fail(f"after typing 100 the amount reads {text_of(edit)!r}")
     print(f"after typing 100: amount text {text_of(edit)!r}; label {after}")
 

@@ -12,7 +12,7 @@
 # its script gives the pages the product's name and version as their
 # branding line and a welcome text of its own. Then it makes, from the same
 # tree, the installer of release 1.0.0 (its script, installer_1_0_0/, with
-# version 1.0.0), over whose installation installer_roundtrip.sh installs
+# version 1.0.0), over whose installation installer_case.py installs
 # this one: <output dir>/release-1.0.0/kmw417-1.0.0-<win32|win64>.exe.
 set -euo pipefail
 [ $# -eq 5 ] || { echo "usage: $0 <cpack> <build dir> <output dir> <win32|win64> <objcopy>" >&2; exit 2; }
@@ -96,7 +96,7 @@ echo "-- $(basename "$installer"): $kind"
 
 # The installer's pages as its script gives them: the product and version
 # under every page, not makensis's own name and version; the welcome page
-# says what this installation does. installer_roundtrip.sh reads both off
+# says what this installation does. installer_case.py reads both off
 # the page that the installer shows.
 script="$out/_CPack_Packages/$system/NSIS/project.nsi"
 [ -f "$script" ] || fail "no installer script $script"
