@@ -43,7 +43,7 @@ Extended decimalToExtendedExact(const DecimalNumber& number) noexcept;
 // format's range, denormals and signed zero below it. Every path in the
 // order it is tried, each proving its result or declining; inline, so that
 // a plain amount goes from its characters to its value without a call.
-inline Extended decimalToExtended(const DecimalNumber& n) noexcept {
+FOREXSRS_INLINE Extended decimalToExtended(const DecimalNumber& n) noexcept {
   using fast_paths::byDivision, fast_paths::byExactProduct, fast_paths::byShortFraction, fast_paths::byTable;
   const bool narrow = n.significand.high == 0;
   if (narrow && n.significand.low == 0) return Extended::zero(n.negative);

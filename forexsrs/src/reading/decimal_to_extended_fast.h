@@ -41,6 +41,17 @@
 #define FOREXSRS_OUT_OF_LINE
 #endif
 
+// Keeps a function inline where the compiler's own measure of size would
+// otherwise call it: for the plain amounts' path, where a call and the
+// number passed through memory cost more than the function's work.
+#if defined(__GNUC__) || defined(__clang__)
+#define FOREXSRS_INLINE [[gnu::always_inline]] inline
+#elif defined(_MSC_VER)
+#define FOREXSRS_INLINE __forceinline
+#else
+#define FOREXSRS_INLINE inline
+#endif
+
 namespace forexsrs::detail::fast_paths {
 
 // m * 10^exponent for m < 2^64 when the arithmetic is exact in 128 bits.

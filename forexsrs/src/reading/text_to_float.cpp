@@ -270,9 +270,25 @@ bool scanShortAmount(std::string_view text, char decimal, char thousand, Decimal
   // stand between the text's real end and it.
   const char* p = text.data();
   const char* end = p + text.size();
-  while (p < end && static_cast<unsigned char>(*p - 1) < 32) ++p;  // codes 1 to 32
-  while (end > p && static_cast<unsigned char>(end[-1]) <= 32) --end;
+  const auto leadingBlank = [](char c) { return std::size_t{static_cast<unsigned char>(c - 1) < 32}; };  // 1 to 32
+  const auto trailingBlank = [](char c) { return std::size_t{static_cast<unsigned char>(c) <= 32}; };
+  // Only the texts that start or end with a blank pay for the trimming. In
+  // them up to two blanks on either side are counted without branches:
+  // whether and how many there are is a coin toss where someone types them,
+  // and the loops' ends would be mispredicted. With four characters or more,
+  // the two of each side lie within the text and the sides cannot cross.
   if (p == end) return false;
+  if ((leadingBlank(p[0]) | trailingBlank(end[-1])) != 0) {
+    if (end - p >= 4) {
+      const std::size_t first = leadingBlank(p[0]);
+      p += first + (first & leadingBlank(p[1]));
+      const std::size_t last = trailingBlank(end[-1]);
+      end -= last + (last & trailingBlank(end[-2]));
+    }
+    while (p < end && leadingBlank(*p) != 0) ++p;
+    while (end > p && trailingBlank(end[-1]) != 0) --end;
+    if (p == end) return false;
+  }
   const bool negative = *p == '-';
   const std::size_t signLength = (*p == '-' || *p == '+') ? 1 : 0;
   p += signLength;

@@ -57,6 +57,9 @@ std::vector<std::string> texts(char separator) {
                              "inf",
                              "-Nan",
                              "\t",
+                             "  ",
+                             "    ",
+                             " 7 ",
                              "1,000",
                              "12.5x",
                              "1.2.3",
@@ -75,6 +78,7 @@ std::vector<std::string> texts(char separator) {
       v.push_back("-" + amount);
       v.push_back(amount + " ");
       v.push_back("\t" + amount);
+      v.push_back(" \t" + amount + "\n ");  // two blanks a side, taken without a loop
       v.push_back(amount + "e-3");
     }
   }
