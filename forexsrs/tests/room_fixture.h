@@ -22,7 +22,7 @@ class Room {
   std::size_t size() const { return size_; }
 
   // The first `length` bytes, as written.
-  std::string_view text(std::size_t length) const { return std::string_view(bytes_).substr(0, length); }
+  std::string_view text(std::size_t length) const { return std::string_view{bytes_}.substr(0, length); }
   // Whether the bytes from `from` on, to the end of the guard, are untouched.
   bool untouchedFrom(std::size_t from) const { return bytes_.find_first_not_of(kMarker, from) == std::string::npos; }
   // Whether the guard after the room is untouched.
