@@ -27,13 +27,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# The PE header names Windows Vista (subsystem version 6.0), the oldest
-# Windows the programs run on; below 6.0 Windows hands a program some of
-# its border metrics in their legacy form. The linker's default is 5.2
-# for x64 and 4.0 for x86.
-set(kmw417_subsystem_version "-Wl,--major-subsystem-version,6,--minor-subsystem-version,0")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static ${kmw417_subsystem_version}")
-set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static ${kmw417_subsystem_version}")
+set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+set(CMAKE_SHARED_LINKER_FLAGS_INIT -static)
 
 # Test programs run under Wine's 32-bit loader (Debian's wine32 package),
 # which runs them in the same 64-bit prefix as 64-bit programs.
