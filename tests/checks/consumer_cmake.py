@@ -22,7 +22,7 @@ from pathlib import Path
 
 from support import expect_conversion, expect_version, fail, main, on, run
 
-TAG = 'v1.0.1'
+TAG = 'v1.1.0'
 
 
 def cache_lines(work, pattern):

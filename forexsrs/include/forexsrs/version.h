@@ -17,11 +17,11 @@
 /// library's SONAME).
 #define FOREXSRS_VERSION_MAJOR 1
 /// The minor number: grows with additions that keep the interface.
-#define FOREXSRS_VERSION_MINOR 0
+#define FOREXSRS_VERSION_MINOR 1
 /// The patch number: grows with fixes alone.
-#define FOREXSRS_VERSION_PATCH 1
+#define FOREXSRS_VERSION_PATCH 0
 /// "MAJOR.MINOR.PATCH".
-#define FOREXSRS_VERSION_STRING "1.0.1"
+#define FOREXSRS_VERSION_STRING "1.1.0"
 /// One number that grows with every release, for comparisons in `#if`:
 /// MAJOR * 10000 + MINOR * 100 + PATCH.
 #define FOREXSRS_VERSION (FOREXSRS_VERSION_MAJOR * 10000 + FOREXSRS_VERSION_MINOR * 100 + FOREXSRS_VERSION_PATCH)
