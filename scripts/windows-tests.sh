@@ -120,9 +120,12 @@ windows_stage() {
 
   echo "== $name: library, toolkit and end-to-end tests under Wine (user locale en_US)"
   # The settings test needs its expectations and runs below, once per locale.
+  # A Wine process whose program has passed and returned now and then fails
+  # to end on a loaded machine; a test that runs into its time-out runs once
+  # more, while a test that fails is never run again.
   if ! LC_ALL=en_US.UTF-8 LANG=en_US.UTF-8 \
     in_session ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$jobs" \
-      -E '^forexsrs_windows_settings_test$'; then
+      --repeat after-timeout:2 -E '^forexsrs_windows_settings_test$'; then
     fail "$name: tests failed"
   fi
 
