@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include <unistd.h>
+
 namespace bench {
 namespace {
 
@@ -80,6 +82,23 @@ int printTargets(const MedianCollector& collector, const std::vector<Target>& ta
                 ratio, t.judged ? limit : "", verdict.c_str());
   }
   return missed;
+}
+
+std::optional<MedianCollector> runWithMedians(int argc, char** argv) {
+  std::vector<char*> args{argv[0]};
+  std::string defaults[] = {"--benchmark_repetitions=15", "--benchmark_min_time=0.05",
+                            "--benchmark_enable_random_interleaving=true", "--benchmark_report_aggregates_only=true"};
+  for (std::string& d : defaults) args.push_back(d.data());
+  for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return std::nullopt;
+  std::optional<MedianCollector> collector(std::in_place, isatty(STDOUT_FILENO) != 0
+                                                              ? benchmark::ConsoleReporter::OO_ColorTabular
+                                                              : benchmark::ConsoleReporter::OO_Tabular);
+  benchmark::RunSpecifiedBenchmarks(&*collector);
+  benchmark::Shutdown();
+  return collector;
 }
 
 }  // namespace bench

@@ -29,6 +29,13 @@ class MedianCollector : public benchmark::ConsoleReporter {
   int repetitions_ = 1;
 };
 
+// Runs the registered benchmarks with defaults that make one run's ratios
+// hold on a noisy machine: several repetitions, interleaved at random,
+// judged by their medians; flags given on the command line come later and
+// win. Colour codes only on a terminal. Empty for an unknown flag, which
+// has been reported.
+std::optional<MedianCollector> runWithMedians(int argc, char** argv);
+
 // One line of the table: ours / theirs for a time ratio, or ours alone (in
 // nanoseconds per item) when `theirs` is empty.
 struct Target {

@@ -10,7 +10,6 @@
 // set is too small; the speed figures are judged in the table only.
 
 #include <locale.h>
-#include <unistd.h>
 
 #include <charconv>
 #include <cstdio>
@@ -153,20 +152,9 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark((prefix + "from_chars").c_str(), readFromChars, &set);
   }
 
-  // As forexsrs_bench: repetitions interleaved at random, judged by medians;
-  // flags on the command line come later and win.
-  std::vector<char*> args{argv[0]};
-  std::string defaults[] = {"--benchmark_repetitions=15", "--benchmark_min_time=0.05",
-                            "--benchmark_enable_random_interleaving=true", "--benchmark_report_aggregates_only=true"};
-  for (std::string& d : defaults) args.push_back(d.data());
-  for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 2;
-  bench::MedianCollector collector(isatty(STDOUT_FILENO) != 0 ? benchmark::ConsoleReporter::OO_ColorTabular
-                                                              : benchmark::ConsoleReporter::OO_Tabular);
-  benchmark::RunSpecifiedBenchmarks(&collector);
-  benchmark::Shutdown();
+  std::optional<bench::MedianCollector> run = bench::runWithMedians(argc, argv);
+  if (!run) return 2;
+  const bench::MedianCollector& collector = *run;
 
   const auto items = static_cast<double>(bench::kReadingSetSize);
   std::vector<bench::Target> targets;
