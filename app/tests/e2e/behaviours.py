@@ -54,6 +54,14 @@ def wait_label(d, text, seconds=10):
                f"the label shows {glyphs} glyphs on the screen for {text!r}")
 
 
+def convert_amount_then_rate(d):
+    """Replaces the whole amount twice, each time waiting for its label."""
+    d.replace_amount(texts.AMOUNT)
+    wait_label(d, texts.LABEL_FOR_AMOUNT)
+    d.replace_amount(texts.RATE_AMOUNT)
+    wait_label(d, texts.LABEL_FOR_RATE)
+
+
 def wait_amount(d, text):
     wait_until("the amount", lambda: d.text("edit"), text)
 
@@ -175,10 +183,7 @@ def typing(d):
     d.type(texts.RATE_AMOUNT)
     wait_label(d, texts.LABEL_FOR_RATE)
     # Over the whole text, and back to an amount seen before.
-    d.replace_amount(texts.AMOUNT)
-    wait_label(d, texts.LABEL_FOR_AMOUNT)
-    d.replace_amount(texts.RATE_AMOUNT)
-    wait_label(d, texts.LABEL_FOR_RATE)
+    convert_amount_then_rate(d)
     note("typed amounts converted into the label")
     close_expecting(d, 0)
 
@@ -261,10 +266,7 @@ def error_ok(d):
     # Backspace takes one character, not the whole amount.
     d.key("BackSpace")
     wait_amount(d, texts.OVERFLOWING_AMOUNT[:-1])
-    d.replace_amount(texts.AMOUNT)
-    wait_label(d, texts.LABEL_FOR_AMOUNT)
-    d.replace_amount(texts.RATE_AMOUNT)
-    wait_label(d, texts.LABEL_FOR_RATE)
+    convert_amount_then_rate(d)
     note("after OK the program goes on converting")
     close_expecting(d, 0)
 
