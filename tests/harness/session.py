@@ -346,8 +346,13 @@ class Session:
         if subprocess.run(["/usr/bin/python3", "-c", "import pyatspi"], stderr=subprocess.DEVNULL,
                           check=False).returncode != 0:
             raise Unavailable("/usr/bin/python3 cannot import pyatspi (Debian package python3-pyatspi)")
+        # The bus's socket in the session's folder: the session configuration
+        # would put it in /tmp, where a bus that is killed leaves it behind.
+        bus_dir = self.path("dbus")
+        os.makedirs(bus_dir, exist_ok=True)
         read_end, write_end = os.pipe()
-        self.popen(["dbus-daemon", "--session", "--nofork", "--nopidfile", f"--print-address={write_end}"],
+        self.popen(["dbus-daemon", "--session", "--nofork", "--nopidfile", f"--address=unix:dir={bus_dir}",
+                    f"--print-address={write_end}"],
                    log="dbus.log", pass_fds=(write_end,), start_new_session=True)
         os.close(write_end)
         address = b""
